@@ -1,0 +1,84 @@
+#include "cli/Cli.h"
+
+#include "cli/CliCommand.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+namespace quillan::cli {
+
+namespace {
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: quillan-cli [--home DIR] COMMAND [ARGS]\n"
+           "\n"
+           "The command-line front end of the Quillan news reader. It works on the Quillan home:\n"
+           "DIR, else $QUILLAN_HOME, else $XDG_DATA_HOME/quillan (~/.local/share/quillan).\n"
+           "\n"
+           "Commands:\n";
+    size_t width = 0;
+    for (const auto& command : GetCommands()) {
+        width = std::max(width, command.name.size() + 1 + command.synopsis.size());
+    }
+    for (const auto& command : GetCommands()) {
+        std::string usage = std::string(command.name);
+        if (!command.synopsis.empty()) {
+            usage += ' ';
+            usage += command.synopsis;
+        }
+        out << "  " << usage << std::string(width - usage.size() + 2, ' ') << command.summary << '\n';
+    }
+    out << "\nExit status: 0 success, 1 failure, 2 usage error, 3 the home is in use by another writer.\n";
+}
+
+} // namespace
+
+int RunCli(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+    std::string home;
+    size_t index = 0;
+    while (index < arguments.size() && arguments[index].starts_with("--")) {
+        const auto& option = arguments[index];
+        if (option == "--help") {
+            PrintHelp(out);
+            return kExitOk;
+        }
+        if (option == "--home") {
+            if (index + 1 >= arguments.size()) {
+                err << "quillan-cli: --home needs a directory\n";
+                return kExitUsage;
+            }
+            home = arguments[index + 1];
+            index += 2;
+            continue;
+        }
+        err << "quillan-cli: unknown option '" << option << "' (see quillan-cli --help)\n";
+        return kExitUsage;
+    }
+    if (index >= arguments.size()) {
+        PrintHelp(err);
+        return kExitUsage;
+    }
+    const auto& name = arguments[index];
+    const auto commands = GetCommands();
+    const auto found = std::find_if(commands.begin(), commands.end(),
+                                    [&](const CliCommand& command) { return command.name == name; });
+    if (found == commands.end()) {
+        err << "quillan-cli: unknown command '" << name << "' (see quillan-cli --help)\n";
+        return kExitUsage;
+    }
+    if (!home.empty()) {
+        SetHomeDirectoryOverride(home);
+    }
+    std::string homeError;
+    const auto homeDirectory = GetHomeDirectory(&homeError);
+    if (homeDirectory.empty()) {
+        err << "quillan-cli: " << homeError << '\n';
+        return kExitFailure;
+    }
+    CliContext context{homeDirectory, out, err};
+    return found->run(context, arguments.subspan(index + 1));
+}
+
+} // namespace quillan::cli

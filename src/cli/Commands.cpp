@@ -1,0 +1,29 @@
+#include "cli/CliCommand.h"
+#include "platform/BuildConfig.h"
+
+#include <array>
+#include <ostream>
+
+namespace quillan::cli {
+
+namespace {
+
+int RunVersionCommand(CliContext& context, std::span<const std::string> arguments) {
+    if (!arguments.empty()) {
+        context.err << "quillan-cli: version takes no arguments\n";
+        return kExitUsage;
+    }
+    context.out << build::kVersion << '\n';
+    return kExitOk;
+}
+
+} // namespace
+
+std::span<const CliCommand> GetCommands() {
+    static constexpr std::array commands{
+        CliCommand{"version", "", "print the program version", RunVersionCommand},
+    };
+    return commands;
+}
+
+} // namespace quillan::cli
