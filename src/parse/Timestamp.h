@@ -2,6 +2,7 @@
 
 #include "parse/TimeSpan.h"
 
+#include <compare>
 #include <cstdint>
 
 namespace quillan {
