@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillan {
+
+// Sits in front of Expat for feeds: many feeds use HTML's named entities ("&nbsp;", "&eacute;")
+// without declaring them, which XML forbids. The filter rewrites each such reference, in element
+// text and attribute values, into the numeric reference of the same character ("&#160;"); XML's
+// own five entities, names the document declares in its internal subset, names HTML does not
+// know, and everything inside comments, CDATA sections, processing instructions and the document
+// type declaration pass unchanged. It works on the bytes, chunk by chunk, holding back a reference
+// cut by a chunk's end until the next chunk. UTF-16 documents (by byte-order mark or by a zero byte
+// among the first two) pass through untouched.
+class EntityFilter {
+public:
+    // Appends the filtered bytes of the next chunk to output.
+    void Filter(std::string_view input, std::string& output);
+
+    // The document has ended: appends what was held back.
+    void Finish(std::string& output);
+
+    // Ready for a new document.
+    void Reset();
+
+private:
+    enum class State {
+        Detect,
+        PassThrough,
+        Text,
+        Reference,
+        AfterLessThan,
+        AfterBang,
+        CommentOpen,
+        Comment,
+        CdataOpen,
+        Cdata,
+        ProcessingInstruction,
+        Tag,
+        AttributeValue,
+        Doctype,
+        DoctypeQuoted,
+        InternalSubset,
+        InternalSubsetQuoted,
+        InternalSubsetComment,
+        EntityKeyword,
+        EntityName,
+    };
+
+    // Runs one byte through the state machine; returns false when the byte must be looked at again
+    // in the state it left behind (it ended a reference).
+    bool Step(char byte);
+    // Writes the reference gathered so far, rewritten when it names an undeclared HTML entity.
+    void EndReference(char byte);
+    bool IsDeclared(std::string_view name) const;
+
+    State state_ = State::Detect;
+    State referenceReturn_ = State::Text;
+    std::string detectBytes_;
+    std::string reference_;
+    std::string* output_ = nullptr;
+    char quote_ = 0;
+    int progress_ = 0; // characters of a keyword matched, or dashes / brackets seen in a row
+    std::string entityName_;
+    std::vector<std::string> declaredNames_;
+};
+
+} // namespace quillan
