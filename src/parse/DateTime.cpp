@@ -65,7 +65,9 @@ std::string NarrowLowerCase(std::u16string_view text, size_t limit) {
     return narrow;
 }
 
-bool IsBlank(char character) { return character == ' ' || character == '\t'; }
+bool IsBlank(char character) {
+    return character == ' ' || character == '\t';
+}
 
 size_t SkipBlanks(const std::string& text, size_t position) {
     while (position < text.size() && IsBlank(text[position])) {
@@ -87,10 +89,10 @@ struct ZoneName {
 };
 
 constexpr std::array kZones{
-    ZoneName{"ut", "0000"},   ZoneName{"gmt", "0000"}, ZoneName{"est", "-0500"}, ZoneName{"edt", "-0400"},
+    ZoneName{"ut", "0000"},   ZoneName{"gmt", "0000"},  ZoneName{"est", "-0500"}, ZoneName{"edt", "-0400"},
     ZoneName{"cst", "-0600"}, ZoneName{"cdt", "-0500"}, ZoneName{"mst", "-0700"}, ZoneName{"mdt", "-0600"},
     ZoneName{"pst", "-0800"}, ZoneName{"pdt", "-0700"}, ZoneName{"a", "-0100"},   ZoneName{"z", "0000"},
-    ZoneName{"m", "-1200"},   ZoneName{"n", "0100"},   ZoneName{"y", "1200"},
+    ZoneName{"m", "-1200"},   ZoneName{"n", "0100"},    ZoneName{"y", "1200"},
 };
 
 constexpr std::array<const char*, 12> kMonths{"jan", "feb", "mar", "apr", "may", "jun",
@@ -113,7 +115,9 @@ bool ReadNumericZone(const char* zone, int& offsetMinutes) {
     return true;
 }
 
-bool IsDigit(char character) { return character >= '0' && character <= '9'; }
+bool IsDigit(char character) {
+    return character >= '0' && character <= '9';
+}
 
 // Reads a two- or four-digit field at the start of the text with sscanf's rules.
 bool ReadField(const std::string& text, const char* format, int& value) {
@@ -133,7 +137,7 @@ LocalTime ToLocalTime(Timestamp timestamp) {
         seconds = static_cast<time_t>(timestamp.GetSeconds()) - timezone;
         gmtime_r(&seconds, &broken);
     }
-    return LocalTime{broken.tm_year + 1900, broken.tm_mon + 1, broken.tm_mday, broken.tm_hour,
+    return LocalTime{broken.tm_year + 1900, broken.tm_mon + 1, broken.tm_mday,    broken.tm_hour,
                      broken.tm_min,         broken.tm_sec,     broken.tm_wday + 1};
 }
 
@@ -172,7 +176,9 @@ Timestamp GetNow() {
     return now;
 }
 
-void SetNowForTesting(Timestamp now) { g_fixedNow.store(now.GetSeconds()); }
+void SetNowForTesting(Timestamp now) {
+    g_fixedNow.store(now.GetSeconds());
+}
 
 bool ParseRfc822Date(std::u16string_view text, Timestamp& result) {
     if (text.empty()) {
@@ -183,9 +189,8 @@ bool ParseRfc822Date(std::u16string_view text, Timestamp& result) {
     if (position >= date.size()) {
         return false;
     }
-    const bool hasDayName = std::any_of(kDays.begin(), kDays.end(), [&](const char* day) {
-        return date.compare(position, 3, day) == 0;
-    });
+    const bool hasDayName = std::any_of(kDays.begin(), kDays.end(),
+                                        [&](const char* day) { return date.compare(position, 3, day) == 0; });
     if (hasDayName) {
         position = SkipBlanks(date, SkipToken(date, position));
         if (position >= date.size()) {
@@ -231,8 +236,9 @@ bool ParseRfc822Date(std::u16string_view text, Timestamp& result) {
     if (std::sscanf(date.c_str() + position, "%199s", zone) == 1) {
         const char* numeric = zone;
         if (zone[0] != '-' && !IsDigit(zone[0])) {
-            const auto named = std::find_if(kZones.begin(), kZones.end(),
-                                            [&](const ZoneName& entry) { return std::strcmp(zone, entry.name) == 0; });
+            const auto named = std::find_if(kZones.begin(), kZones.end(), [&](const ZoneName& entry) {
+                return std::strcmp(zone, entry.name) == 0;
+            });
             numeric = named == kZones.end() ? "0000" : named->offset;
         }
         if (!ReadNumericZone(numeric, offsetMinutes)) {
