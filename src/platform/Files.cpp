@@ -42,7 +42,7 @@ bool ListDirectory(const std::string& directory, std::vector<std::string>& files
         if (name == "." || name == "..") {
             continue;
         }
-        struct stat info{};
+        struct stat info {};
         if (lstat((directory + name).c_str(), &info) != 0) {
             continue;
         }
@@ -105,12 +105,12 @@ std::string GetHomeDirectory(std::string* error) {
 }
 
 bool PathExists(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return lstat(path.c_str(), &info) == 0;
 }
 
 bool IsDirectory(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -216,7 +216,9 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
     fchmod(descriptor_, 0644);
 }
 
-AtomicFile::~AtomicFile() { Discard(); }
+AtomicFile::~AtomicFile() {
+    Discard();
+}
 
 void AtomicFile::Fail(const char* what) {
     if (!failed_) {
@@ -237,6 +239,13 @@ bool AtomicFile::Write(std::string_view bytes) {
     if (failed_ || descriptor_ < 0) {
         return false;
     }
+    constexpr size_t kBufferSize = 64 * 1024;
+    pending_.append(bytes);
+    return pending_.size() < kBufferSize || Flush();
+}
+
+bool AtomicFile::Flush() {
+    std::string_view bytes = pending_;
     while (!bytes.empty()) {
         const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
         if (written < 0) {
@@ -248,11 +257,12 @@ bool AtomicFile::Write(std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<size_t>(written));
     }
+    pending_.clear();
     return true;
 }
 
 bool AtomicFile::Commit() {
-    if (failed_ || descriptor_ < 0) {
+    if (failed_ || descriptor_ < 0 || !Flush()) {
         Discard();
         return false;
     }

@@ -36,7 +36,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // renamed over the old file only when every write succeeded. On failure the old file is untouched.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
-// A file being written to replace another atomically: Write as often as needed, then Commit. If it
+// A file being written to replace another atomically: Write as often as needed (small writes are
+// buffered), then Commit. If it
 // is destroyed without a successful Commit, the temporary file is removed and the target untouched.
 class AtomicFile {
 public:
@@ -53,9 +54,11 @@ public:
 private:
     void Fail(const char* what);
     void Discard();
+    bool Flush();
 
     std::string path_;
     std::string temporaryPath_;
+    std::string pending_;
     std::string error_;
     int descriptor_ = -1;
     bool failed_ = false;
