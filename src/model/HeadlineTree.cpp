@@ -1,0 +1,125 @@
+#include "model/HeadlineTree.h"
+
+#include "parse/DateTime.h"
+
+#include <algorithm>
+
+namespace quillan {
+
+namespace {
+
+constexpr uint32_t kSecondsPerDay = 86400;
+
+// Local midnight of the calendar day `days` days after (or, negative, before) the one whose noon is
+// given. The day is found from its noon, which never leaves its date when daylight saving moves the
+// clock.
+Timestamp LocalMidnight(Timestamp noonToday, int days) {
+    LocalTime day =
+        ToLocalTime(Timestamp(uint32_t(int64_t(noonToday.GetSeconds()) + int64_t(days) * kSecondsPerDay)));
+    day.hour = 0;
+    day.minute = 0;
+    day.second = 0;
+    return FromLocalTime(day);
+}
+
+} // namespace
+
+RssNewsObject& HeadlineTree::Group::InsertItem(size_t position, std::unique_ptr<RssNewsObject> item) {
+    position = std::min(position, items_.size());
+    return **items_.insert(items_.begin() + std::ptrdiff_t(position), std::move(item));
+}
+
+void HeadlineTree::Clear() {
+    groups_.clear();
+    ranked_ = false;
+}
+
+HeadlineTree::Group& HeadlineTree::InsertGroup(size_t position, uint32_t code) {
+    position = std::min(position, groups_.size());
+    return **groups_.insert(groups_.begin() + std::ptrdiff_t(position), std::make_unique<Group>(code));
+}
+
+size_t HeadlineTree::GetItemCount() const {
+    size_t count = 0;
+    for (const auto& group : groups_) {
+        count += group->GetItemCount();
+    }
+    return count;
+}
+
+RssNewsObject& HeadlineTree::Place(std::unique_ptr<RssNewsObject> item, bool grouping) {
+    uint32_t code = kToday;
+    if (grouping) {
+        const Timestamp now = GetNow();
+        if (boundaries_.today.IsNone() || now < boundaries_.today || now >= boundaries_.tomorrow) {
+            boundaries_ = ComputeBoundaries(now);
+        }
+        code = Classify(item->GetDate(), boundaries_);
+    }
+    auto groupPosition = std::find_if(groups_.begin(), groups_.end(),
+                                      [code](const auto& group) { return group->GetCode() >= code; });
+    Group* group = nullptr;
+    if (groupPosition != groups_.end() && (*groupPosition)->GetCode() == code) {
+        group = groupPosition->get();
+    } else {
+        group = &InsertGroup(size_t(groupPosition - groups_.begin()), code);
+    }
+    // The group runs newest first, so the stories strictly newer than this one form its head.
+    const Timestamp date = item->GetDate();
+    size_t low = 0;
+    size_t high = group->GetItemCount();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (group->GetItemDate(middle) > date) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    RssNewsObject& placed = group->InsertItem(low, std::move(item));
+    ranked_ = ranked_ || placed.GetPostRank() != 0;
+    return placed;
+}
+
+uint32_t HeadlineTree::GetAgeGroup(Timestamp date, Timestamp now) {
+    return Classify(date, ComputeBoundaries(now));
+}
+
+HeadlineTree::Boundaries HeadlineTree::ComputeBoundaries(Timestamp now) {
+    LocalTime noon = ToLocalTime(now);
+    const int daysIntoWeek = noon.dayOfWeek - 1;
+    noon.hour = 12;
+    noon.minute = 0;
+    noon.second = 0;
+    const Timestamp noonToday = FromLocalTime(noon);
+    Boundaries boundaries;
+    boundaries.today = LocalMidnight(noonToday, 0);
+    boundaries.tomorrow = LocalMidnight(noonToday, 1);
+    boundaries.yesterday = LocalMidnight(noonToday, -1);
+    boundaries.weekStart = LocalMidnight(noonToday, -daysIntoWeek);
+    boundaries.lastWeek = LocalMidnight(noonToday, -daysIntoWeek - 7);
+    boundaries.twoWeeksAgo = LocalMidnight(noonToday, -daysIntoWeek - 14);
+    return boundaries;
+}
+
+uint32_t HeadlineTree::Classify(Timestamp date, const Boundaries& boundaries) {
+    if (date >= boundaries.today) {
+        return kToday;
+    }
+    if (date >= boundaries.yesterday) {
+        return kYesterday;
+    }
+    if (date >= boundaries.weekStart) {
+        // Sunday (day 1) is 9, Saturday (day 7) is 3.
+        return 10 - uint32_t(ToLocalTime(date).dayOfWeek);
+    }
+    if (date >= boundaries.lastWeek) {
+        return kLastWeek;
+    }
+    if (date >= boundaries.twoWeeksAgo) {
+        return kTwoWeeksAgo;
+    }
+    return kReallyOld;
+}
+
+} // namespace quillan
