@@ -1,0 +1,326 @@
+#include "ui/SurfacePixels.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace quillan {
+
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr double kCircleStrength = 0.93;
+
+uint8_t Mix(uint8_t background, uint8_t color, double strength) {
+    return uint8_t(background * (1.0 - strength) + color * strength);
+}
+
+// One channel of Wu's blend: weight 0 gives the line, 255 the background (before any swap).
+uint8_t BlendChannel(uint8_t background, uint8_t line, int weight) {
+    if (background > line) {
+        return uint8_t(double(background - line) * weight / 255.0 + line);
+    }
+    return uint8_t(double(line - background) * weight / 255.0 + background);
+}
+
+uint32_t Combine(uint32_t target, uint32_t source, RasterOperation operation) {
+    switch (operation) {
+    case RasterOperation::Copy:
+        return source | kOpaque;
+    case RasterOperation::And:
+        return (target & source) | kOpaque;
+    case RasterOperation::Invert:
+        return (target ^ source) | kOpaque;
+    case RasterOperation::Paint:
+        return (target | source) | kOpaque;
+    }
+    return target;
+}
+
+} // namespace
+
+SurfacePixels::SurfacePixels(QImage& surface, const Rect& clip)
+    : surface_(surface), clip_(clip.Intersect(Rect{0, 0, surface.width(), surface.height()})) {}
+
+Color SurfacePixels::Get(int x, int y) const {
+    if (!Contains(x, y)) {
+        return Color();
+    }
+    return Color::FromPixel(reinterpret_cast<const uint32_t*>(surface_.constScanLine(y))[x]);
+}
+
+void SurfacePixels::Plot(int x, int y, Color color) {
+    if (Contains(x, y)) {
+        reinterpret_cast<uint32_t*>(surface_.scanLine(y))[x] = color.ToPixel();
+    }
+}
+
+void SurfacePixels::PlotWithStrength(int x, int y, Color color, double strength) {
+    if (!Contains(x, y)) {
+        return;
+    }
+    const Color background = Get(x, y);
+    Plot(x, y,
+         Color(Mix(background.GetRed(), color.GetRed(), strength),
+               Mix(background.GetGreen(), color.GetGreen(), strength),
+               Mix(background.GetBlue(), color.GetBlue(), strength)));
+}
+
+void SurfacePixels::FillSolid(Color color, const Rect& rect) {
+    const Rect area = rect.Intersect(clip_);
+    if (area.IsEmpty()) {
+        return;
+    }
+    const uint32_t pixel = color.ToPixel();
+    for (int y = area.top; y < area.bottom; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(surface_.scanLine(y));
+        std::fill(row + area.left, row + area.right, pixel);
+    }
+}
+
+void SurfacePixels::FillGradient(Color first, Color second, const Rect& rect, bool vertical) {
+    if (rect.IsEmpty()) {
+        return;
+    }
+    // Channels widened to 16 bits as the gradient vertices carry them.
+    const int from[3] = {first.GetRed() << 8, first.GetGreen() << 8, first.GetBlue() << 8};
+    const int to[3] = {second.GetRed() << 8, second.GetGreen() << 8, second.GetBlue() << 8};
+    const int steps = vertical ? rect.GetHeight() : rect.GetWidth();
+    const int last = std::max(steps - 1, 1);
+    const Rect area = rect.Intersect(clip_);
+    for (int y = area.top; y < area.bottom; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(surface_.scanLine(y));
+        for (int x = area.left; x < area.right; ++x) {
+            const int64_t position = vertical ? y - rect.top : x - rect.left;
+            uint8_t channel[3];
+            for (int index = 0; index < 3; ++index) {
+                channel[index] = uint8_t((from[index] + (to[index] - from[index]) * position / last) >> 8);
+            }
+            row[x] = Color(channel[0], channel[1], channel[2]).ToPixel();
+        }
+    }
+}
+
+double SurfacePixels::Luminance(Color color) {
+    return 0.299 * color.GetRed() + 0.587 * color.GetGreen() + 0.114 * color.GetBlue();
+}
+
+void SurfacePixels::BlendWu(int x, int y, Color line, double lineLuminance, int weight) {
+    if (!Contains(x, y)) {
+        return;
+    }
+    const Color background = Get(x, y);
+    // The weight measures the distance from the ideal line for a line darker than its background;
+    // a lighter line blends the other way round.
+    if (lineLuminance >= Luminance(background)) {
+        weight ^= 255;
+    }
+    Plot(x, y,
+         Color(BlendChannel(background.GetRed(), line.GetRed(), weight),
+               BlendChannel(background.GetGreen(), line.GetGreen(), weight),
+               BlendChannel(background.GetBlue(), line.GetBlue(), weight)));
+}
+
+void SurfacePixels::DrawWuLine(Color color, int x1, int y1, int x2, int y2) {
+    if (y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    Plot(x1, y1, color);
+    const double lineLuminance = Luminance(color);
+    int deltaX = x2 - x1;
+    const int deltaY = y2 - y1;
+    const int directionX = deltaX >= 0 ? 1 : -1;
+    deltaX = std::abs(deltaX);
+
+    if (deltaY == 0 || deltaX == 0 || deltaX == deltaY) {
+        const int steps = std::max(deltaX, deltaY);
+        const int stepX = deltaX == 0 ? 0 : directionX;
+        const int stepY = deltaY == 0 ? 0 : 1;
+        for (int step = 1; step <= steps; ++step) {
+            Plot(x1 + step * stepX, y1 + step * stepY, color);
+        }
+        return;
+    }
+
+    uint16_t accumulator = 0;
+    int x = x1;
+    int y = y1;
+    if (deltaY > deltaX) {
+        const uint16_t adjust = uint16_t((uint32_t(deltaX) << 16) / uint32_t(deltaY));
+        for (int step = 1; step < deltaY; ++step) {
+            const uint16_t previous = accumulator;
+            accumulator = uint16_t(accumulator + adjust);
+            if (accumulator <= previous) {
+                x += directionX;
+            }
+            ++y;
+            const int weight = accumulator >> 8;
+            BlendWu(x, y, color, lineLuminance, weight);
+            BlendWu(x + directionX, y, color, lineLuminance, weight ^ 255);
+        }
+    } else {
+        const uint16_t adjust = uint16_t((uint32_t(deltaY) << 16) / uint32_t(deltaX));
+        for (int step = 1; step < deltaX; ++step) {
+            const uint16_t previous = accumulator;
+            accumulator = uint16_t(accumulator + adjust);
+            if (accumulator <= previous) {
+                ++y;
+            }
+            x += directionX;
+            const int weight = accumulator >> 8;
+            BlendWu(x, y, color, lineLuminance, weight);
+            BlendWu(x, y + 1, color, lineLuminance, weight ^ 255);
+        }
+    }
+    Plot(x2, y2, color);
+}
+
+void SurfacePixels::PlotEight(int centerX, int centerY, int x, int y, Color color, double strength) {
+    PlotWithStrength(centerX + x, centerY + y, color, strength);
+    PlotWithStrength(centerX - x, centerY + y, color, strength);
+    PlotWithStrength(centerX + x, centerY - y, color, strength);
+    PlotWithStrength(centerX - x, centerY - y, color, strength);
+    PlotWithStrength(centerX + y, centerY + x, color, strength);
+    PlotWithStrength(centerX - y, centerY + x, color, strength);
+    PlotWithStrength(centerX + y, centerY - x, color, strength);
+    PlotWithStrength(centerX - y, centerY - x, color, strength);
+}
+
+void SurfacePixels::DrawWuCircle(Color color, const Rect& rect, bool filled) {
+    const int radius = rect.GetWidth() / 2;
+    if (radius <= 0) {
+        return;
+    }
+    const int centerX = rect.left + radius;
+    const int centerY = rect.top + radius;
+    if (filled) {
+        for (int offset = 0; offset < radius; ++offset) {
+            Plot(centerX + offset, centerY, color);
+            Plot(centerX - offset, centerY, color);
+            Plot(centerX, centerY + offset, color);
+            Plot(centerX, centerY - offset, color);
+        }
+    }
+    PlotWithStrength(centerX + radius, centerY, color, kCircleStrength);
+    PlotWithStrength(centerX - radius, centerY, color, kCircleStrength);
+    PlotWithStrength(centerX, centerY + radius, color, kCircleStrength);
+    PlotWithStrength(centerX, centerY - radius, color, kCircleStrength);
+
+    int y = radius;
+    double previousFraction = 0.0;
+    for (int x = 1; x < y; ++x) {
+        const double exact = std::sqrt(double(radius) * radius - double(x) * x);
+        const double fraction = std::ceil(exact) - exact;
+        if (fraction < previousFraction) {
+            --y;
+        }
+        PlotEight(centerX, centerY, x, y, color, (1.0 - fraction) * kCircleStrength);
+        if (filled) {
+            for (int inner = 0; inner < y; ++inner) {
+                PlotEight(centerX, centerY, x, inner, color, 1.0);
+            }
+        } else {
+            PlotEight(centerX, centerY, x, y - 1, color, fraction * kCircleStrength);
+        }
+        previousFraction = fraction;
+    }
+}
+
+void SurfacePixels::DrawMidpointCircle(Color color, const Rect& rect) {
+    const int radius = rect.GetWidth() / 2;
+    const int centerX = rect.left + radius;
+    const int centerY = rect.top + radius;
+    int decision = 3 - 2 * radius;
+    int x = 0;
+    int y = radius;
+    for (; x < y; ++x) {
+        PlotEight(centerX, centerY, x, y, color, 1.0);
+        if (decision >= 0) {
+            decision += 4 * (x - y) + 10;
+            --y;
+        } else {
+            decision += 4 * x + 6;
+        }
+    }
+    if (x == y) {
+        Plot(centerX + x, centerY + y, color);
+        Plot(centerX - x, centerY + y, color);
+        Plot(centerX + x, centerY - y, color);
+        Plot(centerX - x, centerY - y, color);
+    }
+}
+
+void SurfacePixels::Blit(const Rect& target, const QImage& source, const Rect& sourceBounds,
+                         Point sourceOrigin, RasterOperation operation) {
+    const Rect bounds = sourceBounds.Intersect(Rect{0, 0, source.width(), source.height()});
+    // The source area mapped into target coordinates limits the copy as much as the clip does.
+    const Rect mappedSource = bounds.Offset(target.left - sourceOrigin.x, target.top - sourceOrigin.y);
+    const Rect area = target.Intersect(clip_).Intersect(mappedSource);
+    if (area.IsEmpty()) {
+        return;
+    }
+    if (&source == &surface_) {
+        // A copy within one surface reads from a snapshot so that overlapping parts stay intact.
+        const QImage snapshot = source.copy();
+        Blit(target, snapshot, sourceBounds, sourceOrigin, operation);
+        return;
+    }
+    const int offsetX = sourceOrigin.x - target.left;
+    const int offsetY = sourceOrigin.y - target.top;
+    for (int y = area.top; y < area.bottom; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(surface_.scanLine(y));
+        const uint32_t* sourceRow = reinterpret_cast<const uint32_t*>(source.constScanLine(y + offsetY));
+        if (operation == RasterOperation::Copy) {
+            std::memcpy(row + area.left, sourceRow + area.left + offsetX, size_t(area.GetWidth()) * 4);
+            continue;
+        }
+        for (int x = area.left; x < area.right; ++x) {
+            row[x] = Combine(row[x], sourceRow[x + offsetX], operation);
+        }
+    }
+}
+
+void SurfacePixels::BlitTransparent(const Rect& target, const QImage& source, Point sourceOrigin,
+                                    Color transparent) {
+    const Rect bounds{0, 0, source.width(), source.height()};
+    const Rect area = target.Intersect(clip_).Intersect(
+        bounds.Offset(target.left - sourceOrigin.x, target.top - sourceOrigin.y));
+    if (area.IsEmpty()) {
+        return;
+    }
+    const uint32_t transparentPixel = transparent.ToPixel() & 0x00FFFFFFu;
+    const int offsetX = sourceOrigin.x - target.left;
+    const int offsetY = sourceOrigin.y - target.top;
+    for (int y = area.top; y < area.bottom; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(surface_.scanLine(y));
+        const uint32_t* sourceRow = reinterpret_cast<const uint32_t*>(source.constScanLine(y + offsetY));
+        for (int x = area.left; x < area.right; ++x) {
+            const uint32_t pixel = sourceRow[x + offsetX];
+            const uint32_t mask = (pixel & 0x00FFFFFFu) == transparentPixel ? 0x00FFFFFFu : 0u;
+            row[x] = ((((row[x] ^ pixel) & mask) ^ pixel) & 0x00FFFFFFu) | kOpaque;
+        }
+    }
+}
+
+void SurfacePixels::StretchMasked(const Rect& target, const QImage& colour, const QImage& mask) {
+    const Rect area = target.Intersect(clip_);
+    if (area.IsEmpty() || colour.isNull() || mask.size() != colour.size()) {
+        return;
+    }
+    const int64_t width = target.GetWidth();
+    const int64_t height = target.GetHeight();
+    for (int y = area.top; y < area.bottom; ++y) {
+        const int sourceY = int((y - target.top) * colour.height() / height);
+        uint32_t* row = reinterpret_cast<uint32_t*>(surface_.scanLine(y));
+        const uint32_t* colourRow = reinterpret_cast<const uint32_t*>(colour.constScanLine(sourceY));
+        const uint32_t* maskRow = reinterpret_cast<const uint32_t*>(mask.constScanLine(sourceY));
+        for (int x = area.left; x < area.right; ++x) {
+            const int sourceX = int((x - target.left) * colour.width() / width);
+            row[x] = (((row[x] & maskRow[sourceX]) ^ colourRow[sourceX]) & 0x00FFFFFFu) | kOpaque;
+        }
+    }
+}
+
+} // namespace quillan
