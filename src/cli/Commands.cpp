@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/SettingsCommand.h"
 #include "platform/BuildConfig.h"
 
 #include <array>
@@ -21,6 +22,8 @@ int RunVersionCommand(CliContext& context, std::span<const std::string> argument
 
 std::span<const CliCommand> GetCommands() {
     static constexpr std::array commands{
+        CliCommand{"settings", "[NAME [VALUE]]", "show every setting, show one, or change one",
+                   RunSettingsCommand},
         CliCommand{"version", "", "print the program version", RunVersionCommand},
     };
     return commands;

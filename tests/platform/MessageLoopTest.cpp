@@ -56,18 +56,18 @@ TEST(MessageLoopTest, SendBlocksUntilHandledAndReturnsTheResult) {
 
 TEST(WorkerThreadTest, StopWakesAWaitingThreadAndJoinsIt) {
     WorkerThread worker;
-    std::atomic<int> wakeUps = 0;
+    std::atomic<bool> woken = false;
+    std::atomic<bool> sawStop = false;
     ASSERT_TRUE(worker.Start([&](WorkerThread& self) {
-        while (!self.ShouldStop()) {
-            if (self.WaitForWork(1h)) {
-                ++wakeUps;
-            }
-        }
+        // Without the stop request's wake-up this would wait for an hour.
+        woken = self.WaitForWork(1h);
+        sawStop = self.ShouldStop();
     }));
     EXPECT_FALSE(worker.Start([](WorkerThread&) {}));
     worker.Stop();
     EXPECT_FALSE(worker.IsRunning());
-    EXPECT_GE(wakeUps.load(), 1);
+    EXPECT_TRUE(woken.load());
+    EXPECT_TRUE(sawStop.load());
     worker.Stop();
 }
 

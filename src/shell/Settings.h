@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/RegistryStore.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quillan {
+
+// The sections settings live in, by number; only Account, Storage and General hold values.
+enum class SettingsSection { Account = 1, Network = 2, Storage = 3, General = 4, Colors = 5, Audio = 6 };
+
+// One stored setting: its value name ("FontSize%d" style names take a list number), section, type and
+// the value a read gives when nothing is stored.
+struct SettingDescription {
+    enum class Type { Dword, String };
+
+    std::string_view name;
+    SettingsSection section;
+    Type type;
+    uint32_t defaultDword = 0; // for "ListSortMode%d": the default of every list but list 2
+    std::string_view summary;
+};
+
+// Every setting of the program with its default, read from and written to the settings store
+// below Software\Orv\quillan. Nothing is cached: every read goes to the store.
+class Settings {
+public:
+    // The settings of the home (its settings.reg).
+    explicit Settings(const std::string& home);
+
+    static std::span<const SettingDescription> GetDescriptions();
+    // The key path of a section, e.g. "Software\Orv\quillan\General"; empty for an unknown number.
+    static std::string GetKeyPath(int section);
+
+    uint32_t GetEmailIndex() const;
+    void SetEmailIndex(uint32_t value);
+    uint32_t GetRefreshOption() const;
+    void SetRefreshOption(uint32_t value);
+    uint32_t GetDownloadImages() const;
+    void SetDownloadImages(uint32_t value);
+    uint32_t GetDownloadAudio() const;
+    void SetDownloadAudio(uint32_t value);
+    uint32_t GetDownloadTimeIndex() const;
+    void SetDownloadTimeIndex(uint32_t value);
+    uint32_t GetArticleLengthIndex() const;
+    void SetArticleLengthIndex(uint32_t value);
+    uint32_t GetViewMode() const;
+    void SetViewMode(uint32_t value);
+    uint32_t GetViewSpeed() const;
+    void SetViewSpeed(uint32_t value);
+    uint32_t GetTemperatureScale() const;
+    void SetTemperatureScale(uint32_t value);
+    uint32_t GetFontSize(int list) const;
+    void SetFontSize(int list, uint32_t value);
+    uint32_t GetListSortMode(int list) const;
+    void SetListSortMode(int list, uint32_t value);
+    std::u16string GetLastRunVersion() const;
+    void SetLastRunVersion(std::u16string_view value);
+    std::u16string GetCurrentVersion() const;
+    void SetCurrentVersion(std::u16string_view value);
+    uint32_t GetAideRssPostRankState() const;
+    void SetAideRssPostRankState(uint32_t value);
+    uint32_t GetAideRssPostRankLevel() const;
+    void SetAideRssPostRankLevel(uint32_t value);
+    uint32_t GetAideRssPostRankMaxStories() const;
+    void SetAideRssPostRankMaxStories(uint32_t value);
+    uint32_t GetChannelIndex() const;
+    void SetChannelIndex(uint32_t value);
+    // The stored content path as written, empty when none is stored.
+    std::u16string GetContentPathValue() const;
+    void SetContentPathValue(std::u16string_view value);
+    uint32_t GetLanguageId() const;
+    void SetLanguageId(uint32_t value);
+
+    // Access by value name for the command line: "FontSize3" names list 3 of "FontSize%d"; null when
+    // the name is unknown. The stored readers give nothing when no readable value is stored.
+    static const SettingDescription* Find(std::string_view name, int& listNumber);
+    std::optional<uint32_t> ReadStoredDword(const SettingDescription& setting, int listNumber) const;
+    std::optional<std::u16string> ReadStoredString(const SettingDescription& setting) const;
+    static uint32_t GetDefaultDword(const SettingDescription& setting, int listNumber);
+    bool WriteDword(const SettingDescription& setting, int listNumber, uint32_t value);
+    bool WriteString(const SettingDescription& setting, std::u16string_view value);
+
+private:
+    uint32_t ReadDword(std::string_view name, int listNumber = 0) const;
+    void WriteDword(std::string_view name, uint32_t value, int listNumber = 0);
+    std::u16string ReadString(std::string_view name) const;
+    void WriteString(std::string_view name, std::u16string_view value);
+
+    RegistryStore store_;
+};
+
+} // namespace quillan
