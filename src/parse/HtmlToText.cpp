@@ -117,20 +117,6 @@ bool IsAsciiDigit(char16_t character) {
     return character >= u'0' && character <= u'9';
 }
 
-bool IsKnownElement(std::u16string_view name) {
-    if (name.empty() || name.size() > kLongestElementName) {
-        return false;
-    }
-    std::array<char, kLongestElementName> lower{};
-    for (size_t index = 0; index < name.size(); ++index) {
-        const char16_t character = name[index];
-        lower[index] =
-            static_cast<char>(character >= u'A' && character <= u'Z' ? character - u'A' + u'a' : character);
-    }
-    const std::string_view key(lower.data(), name.size());
-    return std::binary_search(std::begin(kElementNames), std::end(kElementNames), key);
-}
-
 // Where a tag of a known element that starts at the '<' at `start` ends (the index after its
 // name), or 0 when no such tag starts there.
 size_t FindElementTagNameEnd(const std::u16string& text, size_t start) {
@@ -146,7 +132,7 @@ size_t FindElementTagNameEnd(const std::u16string& text, size_t start) {
            (IsAsciiLetter(text[index]) || IsAsciiDigit(text[index]))) {
         ++index;
     }
-    if (!IsKnownElement(std::u16string_view(text).substr(nameStart, index - nameStart))) {
+    if (!IsHtmlElementName(std::u16string_view(text).substr(nameStart, index - nameStart))) {
         return 0;
     }
     if (index < text.size()) {
@@ -160,49 +146,89 @@ size_t FindElementTagNameEnd(const std::u16string& text, size_t start) {
     return index;
 }
 
+// The longest text a tag or a comment can have before the point where a removal could complete
+// it: "</" and the longest element name.
+constexpr size_t kLongestMarkupStart = 2 + kLongestElementName;
+
+// Where the tag of a known element or the complete comment that starts at the '<' at `start` ends
+// (the index after its '>'), or 0 when none starts there. A tag ends at its first '>'. Once a
+// search for an end has run to the end of the text, no later one can succeed: the flags remember
+// that, which keeps the pass linear.
+size_t FindMarkupEnd(const std::u16string& text, size_t start, bool& tagEndsRemain, bool& commentEndsRemain) {
+    if (commentEndsRemain && text.compare(start, 4, u"<!--") == 0) {
+        const size_t commentEnd = text.find(u"-->", start + 4);
+        if (commentEnd != std::u16string::npos) {
+            return commentEnd + 3;
+        }
+        commentEndsRemain = false;
+    }
+    if (tagEndsRemain) {
+        const size_t nameEnd = FindElementTagNameEnd(text, start);
+        if (nameEnd != 0) {
+            const size_t tagEnd = text.find(u'>', nameEnd);
+            if (tagEnd != std::u16string::npos) {
+                return tagEnd + 1;
+            }
+            tagEndsRemain = false;
+        }
+    }
+    return 0;
+}
+
 // Removes the tags of known HTML elements (opening, closing, self-closing, any case) and complete
-// comments that the tables left. A tag ends at its first '>'; a tag or comment that never ends is
-// left as it is.
+// comments that the tables left; a tag or comment that never ends stays. Works in place: the kept
+// text is written over the front of the text while the rest is read.
 void RemoveLeftoverMarkup(std::u16string& text) {
-    size_t index = text.find(u'<');
-    if (index == std::u16string::npos) {
+    size_t read = text.find(u'<');
+    if (read == std::u16string::npos) {
         return;
     }
-    std::u16string kept(text, 0, index);
-    // Once a search for the end of a tag or comment has run to the end of the text, no later one
-    // can succeed; remembering that keeps the pass linear.
+    size_t write = read;
     bool tagEndsRemain = true;
     bool commentEndsRemain = true;
-    while (index < text.size()) {
-        if (text[index] != u'<') {
-            kept += text[index++];
+    while (read < text.size()) {
+        const size_t markupEnd =
+            text[read] == u'<' ? FindMarkupEnd(text, read, tagEndsRemain, commentEndsRemain) : 0;
+        if (markupEnd == 0) {
+            text[write++] = text[read++];
             continue;
         }
-        if (commentEndsRemain && text.compare(index, 4, u"<!--") == 0) {
-            const size_t commentEnd = text.find(u"-->", index + 4);
-            if (commentEnd != std::u16string::npos) {
-                index = commentEnd + 3;
-                continue;
-            }
-            commentEndsRemain = false;
-        }
-        if (tagEndsRemain) {
-            const size_t nameEnd = FindElementTagNameEnd(text, index);
-            if (nameEnd != 0) {
-                const size_t tagEnd = text.find(u'>', nameEnd);
-                if (tagEnd != std::u16string::npos) {
-                    index = tagEnd + 1;
-                    continue;
-                }
-                tagEndsRemain = false;
+        read = markupEnd;
+        // The removal joins the kept text to what follows: a '<' kept just before it may now begin
+        // a tag ("<t" + "<b>" + "d>") or a comment, so that short tail is read again.
+        const size_t reach = std::min(write, kLongestMarkupStart);
+        for (size_t back = 1; back <= reach; ++back) {
+            if (text[write - back] == u'<') {
+                std::copy_backward(text.begin() + static_cast<std::ptrdiff_t>(write - back),
+                                   text.begin() + static_cast<std::ptrdiff_t>(write),
+                                   text.begin() + static_cast<std::ptrdiff_t>(read));
+                write -= back;
+                read -= back;
+                break;
             }
         }
-        kept += text[index++];
     }
-    text.swap(kept);
+    text.resize(write);
 }
 
 } // namespace
+
+bool IsHtmlElementName(std::u16string_view name) {
+    if (name.empty() || name.size() > kLongestElementName) {
+        return false;
+    }
+    std::array<char, kLongestElementName> lower{};
+    for (size_t index = 0; index < name.size(); ++index) {
+        const char16_t character = name[index];
+        if (character >= 0x80) {
+            return false;
+        }
+        lower[index] =
+            static_cast<char>(character >= u'A' && character <= u'Z' ? character - u'A' + u'a' : character);
+    }
+    const std::string_view key(lower.data(), name.size());
+    return std::binary_search(std::begin(kElementNames), std::end(kElementNames), key);
+}
 
 void HtmlToText(std::u16string& text) {
     if (text.find(u'<') == std::u16string::npos) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quillan {
 
@@ -12,5 +13,8 @@ namespace quillan {
 // between them. A text without '<' is left entirely unchanged. Takes time linear in the text's
 // length however many tags it holds.
 void HtmlToText(std::u16string& text);
+
+// Whether the name (any case) is that of an HTML element, current or obsolete ("td", "font").
+bool IsHtmlElementName(std::u16string_view name);
 
 } // namespace quillan

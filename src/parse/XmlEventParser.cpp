@@ -66,7 +66,8 @@ public:
     }
     static void XMLCALL XmlDecl(void* userData, const XML_Char* version, const XML_Char* encoding,
                                 int standalone) {
-        Self(userData).OnXmlDecl(Wide(version), Wide(encoding), standalone != 0);
+        // Expat gives -1 when the declaration says nothing about standalone: that is not "yes".
+        Self(userData).OnXmlDecl(Wide(version), Wide(encoding), standalone == 1);
     }
     static void XMLCALL StartDoctypeDecl(void* userData, const XML_Char* name, const XML_Char* systemId,
                                          const XML_Char* publicId, int hasInternalSubset) {

@@ -74,6 +74,7 @@ protected:
     virtual bool OnUnknownEncoding(const char16_t* name, XML_Encoding* info);
     virtual void OnStartNamespaceDecl(const char16_t* prefix, const char16_t* uri);
     virtual void OnEndNamespaceDecl(const char16_t* prefix);
+    // The encoding is null when the declaration names none; standalone is true only for "yes".
     virtual void OnXmlDecl(const char16_t* version, const char16_t* encoding, bool standalone);
     virtual void OnStartDoctypeDecl(const char16_t* name, const char16_t* systemId, const char16_t* publicId,
                                     bool hasInternalSubset);

@@ -1,0 +1,111 @@
+#include "parse/XmlTextParser.h"
+
+#include "parse/HtmlToText.h"
+#include "platform/Files.h"
+#include "platform/Utf.h"
+#include "support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quillan {
+
+namespace {
+
+// Records the collected text at every end tag, and counts its own per-document resets.
+class TextRecorder : public XmlTextParser {
+public:
+    void Reset() override {
+        XmlTextParser::Reset();
+        textAtEnd.clear();
+        ++resets;
+    }
+
+    bool ParseText(std::string_view document) { return Parse(document.data(), document.size(), true); }
+
+    std::vector<std::string> textAtEnd;
+    int resets = 0;
+
+protected:
+    void OnEndElement(const char16_t* name) override {
+        XmlTextParser::OnEndElement(name);
+        textAtEnd.push_back(ToUtf8(name) + "=" + ToUtf8(GetText()));
+    }
+};
+
+} // namespace
+
+TEST(XmlTextParserTest, CollectsTheTextSinceTheLastStartTag) {
+    TextRecorder parser;
+    ASSERT_TRUE(parser.Create());
+    ASSERT_TRUE(parser.ParseText("<outer>x<child>y</child>z</outer>"));
+    EXPECT_EQ(parser.textAtEnd, (std::vector<std::string>{"child=y", "outer=yz"}));
+}
+
+TEST(XmlTextParserTest, JoinsRunsAroundReferencesAndCdataSections) {
+    TextRecorder parser;
+    ASSERT_TRUE(parser.Create());
+    ASSERT_TRUE(parser.ParseText("<d>a &amp;amp; b<![CDATA[ <i>c</i> ]]>&#233;\r\nend</d>"));
+    EXPECT_EQ(parser.textAtEnd, (std::vector<std::string>{"d=a &amp; b <i>c</i> \xC3\xA9\nend"}));
+}
+
+TEST(XmlTextParserTest, TextSplitAcrossChunksIsJoined) {
+    TextRecorder parser;
+    ASSERT_TRUE(parser.Create());
+    const std::string document = "<t>first half, second half</t>";
+    ASSERT_TRUE(parser.Parse(document.data(), 14, false));
+    ASSERT_TRUE(parser.Parse(document.data() + 14, document.size() - 14, true));
+    EXPECT_EQ(parser.textAtEnd, (std::vector<std::string>{"t=first half, second half"}));
+}
+
+TEST(XmlTextParserTest, CreateTwiceClearsTheStateOfTheFirstDocument) {
+    TextRecorder parser;
+    ASSERT_TRUE(parser.Create());
+    EXPECT_FALSE(parser.ParseText("<a>left over"));
+    EXPECT_EQ(parser.GetText(), u"left over");
+    const int resetsBefore = parser.resets;
+    ASSERT_TRUE(parser.Create());
+    EXPECT_EQ(parser.resets, resetsBefore + 1);
+    EXPECT_TRUE(parser.GetText().empty());
+    ASSERT_TRUE(parser.ParseText("<b>new</b>"));
+    EXPECT_EQ(parser.textAtEnd, (std::vector<std::string>{"b=new"}));
+}
+
+TEST(XmlTextParserTest, ResetClearsTheTextAndStopsCollecting) {
+    TextRecorder parser;
+    ASSERT_TRUE(parser.Create());
+    EXPECT_FALSE(parser.ParseText("<a>left over"));
+    parser.Reset();
+    EXPECT_TRUE(parser.GetText().empty());
+    ASSERT_TRUE(parser.ParseText("<b>ignored</b>"));
+    EXPECT_TRUE(parser.textAtEnd.empty());
+    EXPECT_TRUE(parser.GetText().empty());
+}
+
+TEST(XmlTextParserTest, AFiftyMegabyteDescriptionIsCollectedWholeAndReducedToText) {
+    const std::string unit = "<p>word <b>bold</b></p>";
+    const size_t repeats = 50 * 1024 * 1024 / unit.size();
+    std::string document = "<item><description><![CDATA[";
+    document.reserve(repeats * unit.size() + 64);
+    for (size_t index = 0; index < repeats; ++index) {
+        document += unit;
+    }
+    document += "]]></description></item>";
+    test::TemporaryDirectory directory;
+    const std::string path = directory.Path() + "large.xml";
+    ASSERT_TRUE(WriteFileAtomically(path, document));
+    document.clear();
+    document.shrink_to_fit();
+
+    TextRecorder parser;
+    ASSERT_TRUE(parser.Create());
+    ASSERT_TRUE(parser.ParseFile(path));
+    std::u16string description = parser.GetText();
+    ASSERT_EQ(description.size(), repeats * std::u16string_view(u"<p>word <b>bold</b></p>").size());
+    HtmlToText(description);
+    EXPECT_EQ(description.size(), repeats * std::u16string_view(u"word bold\r\n").size() - 2);
+    EXPECT_EQ(description.substr(0, 22), u"word bold\r\nword bold\r\n");
+}
+
+} // namespace quillan
