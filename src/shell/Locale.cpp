@@ -1,6 +1,8 @@
 #include "shell/Locale.h"
 
 #include "platform/Utf.h"
+#include "shell/Paths.h"
+#include "shell/Settings.h"
 #include "shell/StringTable.h"
 
 #include <charconv>
@@ -232,6 +234,14 @@ void Locale::AddToCache(CacheEntry entry) {
 
 bool LoadLocale(const std::string& path) {
     return GetProgramLocale().Load(path);
+}
+
+bool LoadProgramLocale(const Settings& settings) {
+    if (!LoadLocale(GetLocalePath())) {
+        return false;
+    }
+    SelectLanguage(settings.GetLanguageId());
+    return true;
 }
 
 bool SelectLanguage(unsigned number) {

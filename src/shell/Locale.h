@@ -10,6 +10,8 @@ class xml_document;
 
 namespace quillan {
 
+class Settings;
+
 // What a text is, as the locale file sorts them: the section of a display it stands in.
 enum LocaleCategory : unsigned {
     kLocaleMessages = 0,
@@ -90,6 +92,9 @@ private:
 
 // The program's locale, loaded once at start-up and used on the user-interface thread.
 bool LoadLocale(const std::string& path);
+// Start-up's step: loads the home's Locale.xml (else the installed one) and selects the language of
+// the setting "Language_Id". False when no file could be loaded: the string table then answers.
+bool LoadProgramLocale(const Settings& settings);
 bool SelectLanguage(unsigned number);
 std::vector<LocaleLanguage> GetLanguages();
 bool GetLocaleText(std::u16string& text, unsigned number, unsigned display, unsigned category,

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Utf.h"
 #include "shell/DeploymentSettings.h"
+#include "shell/Settings.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,29 @@ TEST_F(LocaleTest, ProgramLocaleServesTheFreeFunctions) {
     std::u16string text;
     EXPECT_FALSE(GetLocaleText(text, 32773, kGeneralDisplay, kLocaleMenuItems, kLocaleNormal));
     EXPECT_TRUE(text.empty());
+}
+
+// The program's locale keeps its cache for the whole process: each test below asks for keys no
+// other test of the program's locale asks for.
+TEST_F(LocaleTest, StartUpLoadsTheInstalledFileInTheStoredLanguage) {
+    test::TemporaryHome home;
+    Settings settings(home.Path());
+    settings.SetLanguageId(1);
+    ASSERT_TRUE(LoadProgramLocale(settings));
+    EXPECT_EQ(GetLanguages().size(), 2u);
+    EXPECT_EQ(GetLocaleText(42, kGeneralDisplay, kLocaleLabels), u"Ordner hinzuf\u00FCgen");
+}
+
+TEST_F(LocaleTest, StartUpPrefersTheHomesFile) {
+    test::TemporaryHome home;
+    const auto rules = ReadWholeFile(test::TestDataPath("locale/Rules.xml"));
+    ASSERT_TRUE(rules);
+    ASSERT_TRUE(WriteFileAtomically(home.Path() + "Locale.xml", *rules));
+    Settings settings(home.Path());
+    settings.SetLanguageId(0);
+    ASSERT_TRUE(LoadProgramLocale(settings));
+    EXPECT_EQ(GetLanguages().size(), 5u);
+    EXPECT_EQ(GetLocaleText(21, kGeneralDisplay, kLocaleLabels), u"February the second month");
 }
 
 } // namespace quillan
