@@ -1,0 +1,256 @@
+#include "parse/FeedParser.h"
+
+#include "model/RssObject.h"
+#include "parse/CacheName.h"
+#include "parse/FeedElement.h"
+#include "parse/FeedText.h"
+#include "parse/HtmlToText.h"
+#include "parse/TextTools.h"
+#include "platform/Utf.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace quillan {
+
+namespace {
+
+bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
+    return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+// Entity-decoded and trimmed: the form in which the parser uses an element's text.
+std::u16string Prepare(std::u16string text) {
+    DecodeEntities(text);
+    TrimSpace(text);
+    return text;
+}
+
+} // namespace
+
+FeedParser::FeedParser(HeadlineTree& headlines, std::string mediaDirectory)
+    : headlines_(headlines), mediaDirectory_(std::move(mediaDirectory)) {
+    if (!mediaDirectory_.empty() && mediaDirectory_.back() != '/') {
+        mediaDirectory_.push_back('/');
+    }
+}
+
+void FeedParser::Reset() {
+    XmlTextParser::Reset();
+    field_ = Field::None;
+    inItem_ = false;
+    item_.Clear();
+    headlines_.Clear();
+    itemCount_ = 0;
+    atom_ = false;
+    feedAuthor_.clear();
+    currentAuthor_.clear();
+    newest_ = Timestamp();
+    entityFilter_.Reset();
+    filtered_.clear();
+}
+
+bool FeedParser::Parse(const char* bytes, size_t count, bool isFinal) {
+    filtered_.clear();
+    entityFilter_.Filter(std::string_view(bytes, count), filtered_);
+    if (isFinal) {
+        entityFilter_.Finish(filtered_);
+    }
+    return XmlTextParser::Parse(filtered_.data(), filtered_.size(), isFinal);
+}
+
+void FeedParser::OnStartElement(const char16_t* name, const char16_t** attributes) {
+    const FeedElement element = ClassifyFeedElement(name);
+    switch (element) {
+    case FeedElement::Channel:
+    case FeedElement::Feed:
+        headlines_.Clear();
+        item_.Clear();
+        feedAuthor_.clear();
+        currentAuthor_.clear();
+        itemCount_ = 0;
+        newest_ = Timestamp();
+        atom_ = element == FeedElement::Feed;
+        break;
+    case FeedElement::Item:
+    case FeedElement::Entry:
+        item_.Clear();
+        item_.SetItemIndex(int32_t(itemCount_));
+        inItem_ = true;
+        currentAuthor_ = feedAuthor_;
+        break;
+    default:
+        if (atom_ && element == FeedElement::Name) {
+            field_ = Field::Author;
+        } else if (inItem_) {
+            switch (element) {
+            case FeedElement::Title:
+                field_ = Field::Title;
+                break;
+            case FeedElement::Link:
+                field_ = Field::Link;
+                ReadLinkAttributes(attributes);
+                break;
+            case FeedElement::PubDate:
+            case FeedElement::Updated:
+                field_ = Field::Date;
+                break;
+            case FeedElement::Description:
+            case FeedElement::Summary:
+                field_ = Field::Description;
+                break;
+            case FeedElement::Author:
+                field_ = Field::Author;
+                break;
+            case FeedElement::PostRank:
+                field_ = Field::PostRank;
+                break;
+            case FeedElement::PostRankColour:
+                field_ = Field::PostRankColour;
+                break;
+            case FeedElement::Enclosure:
+                field_ = Field::Enclosure;
+                ReadEnclosure(attributes);
+                break;
+            default:
+                break;
+            }
+        }
+        break;
+    }
+    XmlTextParser::OnStartElement(name, attributes);
+}
+
+void FeedParser::OnEndElement(const char16_t* name) {
+    const FeedElement element = ClassifyFeedElement(name);
+    if (element == FeedElement::PubDate || element == FeedElement::Updated) {
+        newest_ = std::max(newest_, ReadFeedDate(GetText(), element == FeedElement::Updated));
+    }
+    if ((element == FeedElement::Description || element == FeedElement::Summary) &&
+        !mediaDirectory_.empty()) {
+        std::u16string decoded = GetText();
+        DecodeEntities(decoded);
+        AttachInlineImage(decoded);
+    }
+    if (element == FeedElement::Item || element == FeedElement::Entry) {
+        PlaceItem();
+    } else if ((inItem_ || (atom_ && element == FeedElement::Name)) && field_ != Field::None) {
+        TakeField(Prepare(GetText()));
+    }
+    field_ = Field::None;
+    XmlTextParser::OnEndElement(name);
+}
+
+void FeedParser::ReadLinkAttributes(const char16_t** attributes) {
+    // Atom gives the link as an attribute; every link element of an entry overwrites the last.
+    for (size_t index = 0; attributes[index] != nullptr; index += 2) {
+        if (EqualsIgnoringCase(attributes[index], u"href")) {
+            item_.SetLink(attributes[index + 1]);
+            field_ = Field::None;
+        }
+    }
+}
+
+void FeedParser::ReadEnclosure(const char16_t** attributes) {
+    std::u16string url;
+    std::u16string lengthText;
+    std::u16string type;
+    for (size_t index = 0; attributes[index] != nullptr; index += 2) {
+        std::u16string attributeName = attributes[index];
+        DecodeEntities(attributeName);
+        std::u16string value = attributes[index + 1];
+        DecodeEntities(value);
+        if (EqualsIgnoringCase(attributeName, u"type")) {
+            type = std::move(value);
+        } else if (EqualsIgnoringCase(attributeName, u"url")) {
+            url = std::move(value);
+        } else if (EqualsIgnoringCase(attributeName, u"length")) {
+            lengthText = std::move(value);
+        }
+    }
+    if (!mediaDirectory_.empty()) {
+        if (StartsWithIgnoringCase(type, u"audio") && FindCachedFile(url)) {
+            item_.GetFlags() |= ObjectFlags::kAudioCached;
+        } else if (StartsWithIgnoringCase(type, u"image") && FindCachedFile(url)) {
+            item_.GetFlags() |= ObjectFlags::kImageCached;
+        }
+    }
+    item_.AddEnclosure(RssEnclosureObject(std::move(url), lengthText, std::move(type)));
+}
+
+void FeedParser::AttachInlineImage(const std::u16string& decodedHtml) {
+    const std::optional<std::u16string> source = FindInlineImage(decodedHtml);
+    if (!source) {
+        return;
+    }
+    const std::optional<uint64_t> size = FindCachedFile(*source);
+    if (!size) {
+        return;
+    }
+    item_.GetFlags() |= ObjectFlags::kImageCached;
+    item_.AddEnclosure(RssEnclosureObject(*source, ToUtf16(std::to_string(*size)), u"image/*"));
+}
+
+void FeedParser::TakeField(std::u16string text) {
+    switch (field_) {
+    case Field::Title:
+        item_.SetName(std::move(text));
+        break;
+    case Field::Description:
+        HtmlToText(text);
+        item_.SetDescription(std::move(text));
+        break;
+    case Field::Link:
+        item_.SetLink(std::move(text));
+        break;
+    case Field::Date:
+        item_.SetDate(ReadFeedDate(std::move(text), atom_));
+        break;
+    case Field::Author:
+        if (!atom_) {
+            item_.SetAuthor(std::move(text));
+        } else if (inItem_) {
+            currentAuthor_ = std::move(text);
+        } else {
+            feedAuthor_ = text;
+            currentAuthor_ = std::move(text);
+        }
+        break;
+    case Field::PostRank:
+        item_.SetPostRankText(text);
+        break;
+    case Field::None:
+    case Field::Enclosure:
+    case Field::PostRankColour:
+        break;
+    }
+}
+
+void FeedParser::PlaceItem() {
+    if (atom_) {
+        // The entry's own author when it names one anywhere, else the feed's.
+        item_.SetAuthor(currentAuthor_);
+    }
+    headlines_.Place(std::make_unique<RssNewsObject>(item_), true);
+    inItem_ = false;
+    ++itemCount_;
+}
+
+std::optional<uint64_t> FeedParser::FindCachedFile(std::u16string_view url) const {
+    std::u16string cacheName;
+    if (!MakeCacheName(url, cacheName)) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    const std::filesystem::path path = mediaDirectory_ + ToUtf8(cacheName);
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return uint64_t(size);
+}
+
+} // namespace quillan
