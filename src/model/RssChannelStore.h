@@ -26,8 +26,8 @@ public:
     RssTreeNode* GetRoot() const { return tree_.GetRoot(); }
 
     // Builds the tree from the channel store file; false when the whole document could not be read
-    // (the tree is then empty).
-    bool LoadFromFile(const std::string& path);
+    // (the tree and the channel list are then empty, and *error, when given, says why).
+    bool LoadFromFile(const std::string& path, std::string* error = nullptr);
     // Replaces the channel store file atomically; false, with the old file untouched, when any write
     // fails.
     bool SaveToFile(const std::string& path);

@@ -2,6 +2,17 @@
 
 namespace quillan {
 
+namespace {
+
+bool IsAllowedInXml(char16_t character) {
+    if (character < 0x20) {
+        return character == u'\t' || character == u'\n' || character == u'\r';
+    }
+    return character != 0xFFFE && character != 0xFFFF;
+}
+
+} // namespace
+
 std::u16string EscapeXml(std::u16string_view text) {
     std::u16string escaped;
     escaped.reserve(text.size());
@@ -23,7 +34,9 @@ std::u16string EscapeXml(std::u16string_view text) {
             escaped += u"&apos;";
             break;
         default:
-            escaped += character;
+            // Control characters and U+FFFE/U+FFFF cannot appear in an XML document in any form;
+            // written as they are, they would make the whole file unreadable.
+            escaped += IsAllowedInXml(character) ? character : u'\uFFFD';
         }
     }
     return escaped;

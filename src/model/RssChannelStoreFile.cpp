@@ -1,0 +1,122 @@
+// The channel store file (MyChannels.xml): RssChannelStore's loading and saving.
+#include "model/ChannelStoreLoader.h"
+#include "model/RssChannelStore.h"
+#include "parse/EscapeXml.h"
+#include "platform/Files.h"
+#include "platform/Utf.h"
+
+#include <string>
+#include <vector>
+
+namespace quillan {
+
+namespace {
+
+// Bits of a folder's flags that only mark view state and are never stored.
+constexpr uint32_t kFolderViewMarkers = ObjectFlags::kChannelListSelection | ObjectFlags::kGuideFirstVisible |
+                                        ObjectFlags::kGuideSelection | ObjectFlags::kChannelListFirstVisible;
+
+bool IsChannelElement(const RssTreeNode& node) {
+    return !node.HasChildren() && node.GetObject().GetClassName() == u"RssChannelObject";
+}
+
+bool WriteFolderStart(AtomicFile& file, RssObject& folder) {
+    const uint32_t flags = folder.GetFlags() & ~kFolderViewMarkers;
+    return WriteText(file, u"<folder text=\"" + EscapeXml(folder.GetName()) + u"\" flags=\"" +
+                               ToUtf16(std::to_string(flags)) + u"\">\r\n");
+}
+
+// Writes the node and everything below it in document order. The walk keeps its own stack of open
+// folders, so a tree of any depth is written without deep recursion.
+bool WriteNode(AtomicFile& file, RssTreeNode& top) {
+    if (IsChannelElement(top)) {
+        return top.GetObject().WriteXml(file);
+    }
+    struct OpenFolder {
+        RssTreeNode* node;
+        size_t nextChild;
+    };
+    if (!WriteFolderStart(file, top.GetObject())) {
+        return false;
+    }
+    std::vector<OpenFolder> open{{&top, 0}};
+    while (!open.empty()) {
+        OpenFolder& current = open.back();
+        if (current.nextChild == current.node->GetChildCount()) {
+            open.pop_back();
+            if (!WriteText(file, u"</folder>\r\n")) {
+                return false;
+            }
+            continue;
+        }
+        RssTreeNode& child = *current.node->GetChild(current.nextChild++);
+        if (IsChannelElement(child)) {
+            if (!child.GetObject().WriteXml(file)) {
+                return false;
+            }
+        } else {
+            if (!WriteFolderStart(file, child.GetObject())) {
+                return false;
+            }
+            open.push_back({&child, 0});
+        }
+    }
+    return true;
+}
+
+std::string DescribeLoadError(const ChannelStoreLoader& loader) {
+    const char* text = loader.GetErrorString();
+    return std::string(text != nullptr ? text : "cannot be read") + " at line " +
+           std::to_string(loader.GetCurrentLineNumber());
+}
+
+} // namespace
+
+bool RssChannelStore::LoadFromFile(const std::string& path, std::string* error) {
+    // Whatever the store held goes first, so the channel list never points into a deleted tree.
+    tree_.Clear();
+    channels_.clear();
+    auto root = std::make_unique<RssObject>(u"");
+    root->SetFlags(ObjectFlags::kRootOrNews);
+    tree_.SetRoot(std::make_unique<RssTreeNode>(std::move(root)));
+
+    ChannelStoreLoader loader(channels_, tree_);
+    if (!loader.Create()) {
+        if (error != nullptr) {
+            *error = "out of memory";
+        }
+        return false;
+    }
+    if (!PathExists(path)) {
+        if (error != nullptr) {
+            *error = "no such file";
+        }
+    } else if (loader.ParseFile(path)) {
+        return true;
+    } else if (error != nullptr) {
+        *error = DescribeLoadError(loader);
+    }
+    tree_.Clear();
+    channels_.clear();
+    return false;
+}
+
+bool RssChannelStore::SaveToFile(const std::string& path) {
+    AtomicFile file(path);
+    if (!file.IsOpen()) {
+        return false;
+    }
+    if (!WriteText(file, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<channelData>\r\n")) {
+        return false;
+    }
+    if (RssTreeNode* root = tree_.GetRoot()) {
+        for (const auto& child : root->GetChildren()) {
+            if (!WriteNode(file, *child)) {
+                return false;
+            }
+        }
+    }
+    return WriteText(file, u"</channelData>\r\n") && file.Commit();
+}
+
+} // namespace quillan
