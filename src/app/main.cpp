@@ -1,9 +1,79 @@
+#include "ui/DemoFrame.h"
+#include "ui/Palette.h"
+#include "ui/SystemFonts.h"
+#include "ui/WidgetWindow.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QCommandLineParser>
+#include <QImage>
+#include <cstdio>
+
+namespace {
+
+constexpr int kDemoRows = 1000;
+constexpr int kWindowWidth = 480;
+constexpr int kWindowHeight = 640;
+
+// Puts the demonstration in a state worth a picture: a row selected a little way down and the list
+// half-way through a slide, then saves the window's pixels.
+bool SaveScreenshot(quillan::WidgetWindow& window, quillan::DemoFrame& frame, const QString& path) {
+    quillan::DemoList& list = frame.GetList();
+    list.SetCurrent(12);
+    list.SetTop(8);
+    list.SetCurrent(14);
+    for (int tick = 0; tick < 3; ++tick) {
+        list.Tick();
+    }
+    QApplication::processEvents();
+    const QImage picture = window.grab().toImage();
+    return !picture.isNull() && picture.save(path, "PNG");
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    // The shared palette exists before anything draws.
+    quillan::Palette::GetShared();
     QApplication application(argc, argv);
-    QLabel label("Quillan");
-    label.show();
+    QApplication::setApplicationName(QStringLiteral("Quillan"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quillan news reader"));
+    parser.addHelpOption();
+    const QCommandLineOption demoOption(
+        QStringLiteral("demo-widgets"),
+        QStringLiteral("Show the widget demonstration: a list of 1,000 rows."));
+    const QCommandLineOption screenshotOption(
+        QStringLiteral("screenshot"), QStringLiteral("Save a picture of the window to <file> and quit."),
+        QStringLiteral("file"));
+    parser.addOption(demoOption);
+    parser.addOption(screenshotOption);
+    parser.process(application);
+
+    if (!quillan::SystemFonts::Register()) {
+        std::fprintf(stderr, "quillan: the Tahoma font files were not found; using the system's sans face\n");
+    }
+
+    // The views come later: until then the window shows the widget demonstration.
+    quillan::WidgetWindow window;
+    window.setWindowTitle(QStringLiteral("Quillan"));
+    window.resize(kWindowWidth, kWindowHeight);
+    quillan::DemoFrame frame(kDemoRows);
+    if (!frame.Create(&window, nullptr, kWindowWidth, kWindowHeight)) {
+        std::fprintf(stderr, "quillan: the window's drawing surfaces could not be made\n");
+        return 1;
+    }
+    frame.SetActive(true);
+    window.SetTopWidget(&frame);
+    window.show();
+    window.GetAnimationTimer().Start(quillan::AnimationTimer::kIdleInterval);
+
+    if (parser.isSet(screenshotOption)) {
+        if (!SaveScreenshot(window, frame, parser.value(screenshotOption))) {
+            std::fprintf(stderr, "quillan: the screenshot could not be saved\n");
+            return 1;
+        }
+        return 0;
+    }
     return QApplication::exec();
 }
