@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/ParseCommand.h"
 #include "cli/SettingsCommand.h"
 #include "platform/BuildConfig.h"
 
@@ -22,6 +23,8 @@ int RunVersionCommand(CliContext& context, std::span<const std::string> argument
 
 std::span<const CliCommand> GetCommands() {
     static constexpr std::array commands{
+        CliCommand{"parse", "FILE [--media DIR] [--json]", "read a feed file into stories and print them",
+                   RunParseCommand},
         CliCommand{"settings", "[NAME [VALUE]]", "show every setting, show one, or change one",
                    RunSettingsCommand},
         CliCommand{"version", "", "print the program version", RunVersionCommand},
