@@ -3,12 +3,17 @@
 #include "parse/DateTime.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace quillan {
 
 namespace {
 
 constexpr uint32_t kSecondsPerDay = 86400;
+
+// The longest run of stories kept together before it is split in two.
+constexpr size_t kBlockSize = 512;
 
 // Local midnight of the calendar day `days` days after (or, negative, before) the one whose noon is
 // given. The day is found from its noon, which never leaves its date when daylight saving moves the
@@ -24,9 +29,61 @@ Timestamp LocalMidnight(Timestamp noonToday, int days) {
 
 } // namespace
 
+RssNewsObject& HeadlineTree::Group::GetItem(size_t index) {
+    return const_cast<RssNewsObject&>(std::as_const(*this).GetItem(index));
+}
+
+const RssNewsObject& HeadlineTree::Group::GetItem(size_t index) const {
+    size_t block = 0;
+    while (index >= blocks_[block].size()) {
+        index -= blocks_[block].size();
+        ++block;
+    }
+    return *blocks_[block][index];
+}
+
 RssNewsObject& HeadlineTree::Group::InsertItem(size_t position, std::unique_ptr<RssNewsObject> item) {
-    position = std::min(position, items_.size());
-    return **items_.insert(items_.begin() + std::ptrdiff_t(position), std::move(item));
+    for (size_t block = 0; block < blocks_.size(); ++block) {
+        if (position < blocks_[block].size()) {
+            return InsertIntoBlock(block, position, std::move(item));
+        }
+        position -= blocks_[block].size();
+    }
+    if (blocks_.empty()) {
+        blocks_.emplace_back();
+    }
+    return InsertIntoBlock(blocks_.size() - 1, blocks_.back().size(), std::move(item));
+}
+
+RssNewsObject& HeadlineTree::Group::InsertByDate(std::unique_ptr<RssNewsObject> item) {
+    const Timestamp date = item->GetDate();
+    const auto isNewer = [date](const std::unique_ptr<RssNewsObject>& other) {
+        return other->GetDate() > date;
+    };
+    // The first run that ends with a story not newer than this one holds the place.
+    const auto block = std::partition_point(blocks_.begin(), blocks_.end(),
+                                            [&](const Block& run) { return isNewer(run.back()); });
+    if (block == blocks_.end()) {
+        return InsertItem(itemCount_, std::move(item));
+    }
+    const size_t position =
+        size_t(std::partition_point(block->begin(), block->end(), isNewer) - block->begin());
+    return InsertIntoBlock(size_t(block - blocks_.begin()), position, std::move(item));
+}
+
+RssNewsObject& HeadlineTree::Group::InsertIntoBlock(size_t block, size_t position,
+                                                    std::unique_ptr<RssNewsObject> item) {
+    RssNewsObject& inserted = *item;
+    Block& run = blocks_[block];
+    run.insert(run.begin() + std::ptrdiff_t(position), std::move(item));
+    ++itemCount_;
+    if (run.size() > kBlockSize) {
+        Block second(std::make_move_iterator(run.begin() + std::ptrdiff_t(kBlockSize / 2)),
+                     std::make_move_iterator(run.end()));
+        run.resize(kBlockSize / 2);
+        blocks_.insert(blocks_.begin() + std::ptrdiff_t(block) + 1, std::move(second));
+    }
+    return inserted;
 }
 
 void HeadlineTree::Clear() {
@@ -64,19 +121,7 @@ RssNewsObject& HeadlineTree::Place(std::unique_ptr<RssNewsObject> item, bool gro
     } else {
         group = &InsertGroup(size_t(groupPosition - groups_.begin()), code);
     }
-    // The group runs newest first, so the stories strictly newer than this one form its head.
-    const Timestamp date = item->GetDate();
-    size_t low = 0;
-    size_t high = group->GetItemCount();
-    while (low < high) {
-        const size_t middle = low + (high - low) / 2;
-        if (group->GetItemDate(middle) > date) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    RssNewsObject& placed = group->InsertItem(low, std::move(item));
+    RssNewsObject& placed = group->InsertByDate(std::move(item));
     ranked_ = ranked_ || placed.GetPostRank() != 0;
     return placed;
 }

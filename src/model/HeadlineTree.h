@@ -41,19 +41,29 @@ public:
         uint32_t GetUnreadCount() const { return unreadCount_; }
         void SetUnreadCount(uint32_t count) { unreadCount_ = count; }
 
-        size_t GetItemCount() const { return items_.size(); }
-        RssNewsObject& GetItem(size_t index) { return *items_[index]; }
-        const RssNewsObject& GetItem(size_t index) const { return *items_[index]; }
-        Timestamp GetItemDate(size_t index) const { return items_[index]->GetDate(); }
+        size_t GetItemCount() const { return itemCount_; }
+        RssNewsObject& GetItem(size_t index);
+        const RssNewsObject& GetItem(size_t index) const;
+        Timestamp GetItemDate(size_t index) const { return GetItem(index).GetDate(); }
 
         // Inserts the story before the one at position; a position at or past the end appends.
         RssNewsObject& InsertItem(size_t position, std::unique_ptr<RssNewsObject> item);
+        // Inserts the story after every story strictly newer than itself.
+        RssNewsObject& InsertByDate(std::unique_ptr<RssNewsObject> item);
 
     private:
+        using Block = std::vector<std::unique_ptr<RssNewsObject>>;
+
+        RssNewsObject& InsertIntoBlock(size_t block, size_t position, std::unique_ptr<RssNewsObject> item);
+
         uint32_t code_;
         uint32_t flags_ = kNewGroupFlags;
         uint32_t unreadCount_ = 0;
-        std::vector<std::unique_ptr<RssNewsObject>> items_;
+        // The stories in order, in runs of a few hundred: a story placed in the middle of a long
+        // group moves the pointers of its run only, so a feed in any order is placed in about
+        // n log n steps rather than n squared.
+        std::vector<Block> blocks_;
+        size_t itemCount_ = 0;
     };
 
     // Forgets every group and story and the ranked mark.

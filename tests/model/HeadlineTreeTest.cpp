@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillan {
 
@@ -132,6 +133,50 @@ TEST_F(HeadlineTreeTest, LaterPlacedStoryOfTheSameDateComesFirst) {
     ASSERT_EQ(group.GetItemCount(), std::size(expected));
     for (size_t index = 0; index < std::size(expected); ++index) {
         EXPECT_EQ(group.GetItem(index).GetName(), expected[index]) << index;
+    }
+}
+
+// Thousands of stories in scrambled order, many sharing a date: the group stays newest first, and
+// among equal dates the story placed later comes first.
+TEST_F(HeadlineTreeTest, LongGroupsStayInOrder) {
+    HeadlineTree tree;
+    uint32_t state = 12345;
+    const int kStories = 5000;
+    for (int index = 0; index < kStories; ++index) {
+        state = state * 1103515245 + 12345;
+        auto story = Story(u"", Timestamp(1000000 + (state >> 16) % 700));
+        story->SetItemIndex(index);
+        tree.Place(std::move(story), true);
+    }
+    ASSERT_EQ(tree.GetGroupCount(), 1u);
+    const HeadlineTree::Group& group = tree.GetGroup(0);
+    ASSERT_EQ(group.GetItemCount(), size_t(kStories));
+    for (size_t index = 1; index < group.GetItemCount(); ++index) {
+        const RssNewsObject& before = group.GetItem(index - 1);
+        const RssNewsObject& after = group.GetItem(index);
+        ASSERT_GE(before.GetDate(), after.GetDate()) << index;
+        if (before.GetDate() == after.GetDate()) {
+            ASSERT_GT(before.GetItemIndex(), after.GetItemIndex()) << index;
+        }
+    }
+}
+
+TEST_F(HeadlineTreeTest, InsertItemAtAnyPosition) {
+    HeadlineTree tree;
+    HeadlineTree::Group& group = tree.InsertGroup(0, 12);
+    std::vector<int32_t> expected;
+    uint32_t state = 7;
+    for (int32_t index = 0; index < 3000; ++index) {
+        state = state * 1103515245 + 12345;
+        const size_t position = (state >> 16) % (expected.size() + 2); // past the end appends
+        auto story = Story(u"", Timestamp());
+        story->SetItemIndex(index);
+        EXPECT_EQ(group.InsertItem(position, std::move(story)).GetItemIndex(), index);
+        expected.insert(expected.begin() + std::ptrdiff_t(std::min(position, expected.size())), index);
+    }
+    ASSERT_EQ(group.GetItemCount(), expected.size());
+    for (size_t index = 0; index < expected.size(); ++index) {
+        ASSERT_EQ(group.GetItem(index).GetItemIndex(), expected[index]) << index;
     }
 }
 
