@@ -3,6 +3,8 @@
 #include "parse/Html5Entities.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace quillan {
 
@@ -31,19 +33,17 @@ bool IsUtf16Start(unsigned char first, unsigned char second) {
            second == 0;
 }
 
-// The position of the first byte at or after start that is one of the two, or the end.
-size_t FindEither(std::string_view input, size_t start, char first, char second) {
-    while (start < input.size() && input[start] != first && input[start] != second) {
-        ++start;
-    }
-    return start;
+// The position of the byte at or after start, or the end; found with memchr, whose speed matters
+// for the long runs of text between references and tags.
+size_t FindByte(std::string_view input, size_t start, char byte) {
+    const void* found = std::memchr(input.data() + start, byte, input.size() - start);
+    return found != nullptr ? size_t(static_cast<const char*>(found) - input.data()) : input.size();
 }
 
 } // namespace
 
 void EntityFilter::Reset() {
     state_ = State::Detect;
-    referenceReturn_ = State::Text;
     detectBytes_.clear();
     reference_.clear();
     quote_ = 0;
@@ -73,6 +73,9 @@ void EntityFilter::Filter(std::string_view input, std::string& output) {
         }
         detectBytes_.clear();
     }
+    // Where the next '&' and '<' of the chunk are, looked up again only once passed.
+    size_t nextAmpersand = FindByte(input, position, '&');
+    size_t nextLessThan = FindByte(input, position, '<');
     while (position < input.size()) {
         size_t end = position;
         switch (state_) {
@@ -80,10 +83,13 @@ void EntityFilter::Filter(std::string_view input, std::string& output) {
             output.append(input.substr(position));
             return;
         case State::Text:
-            end = FindEither(input, position, '&', '<');
-            break;
-        case State::AttributeValue:
-            end = FindEither(input, position, '&', quote_);
+            if (nextAmpersand < position) {
+                nextAmpersand = FindByte(input, position, '&');
+            }
+            if (nextLessThan < position) {
+                nextLessThan = FindByte(input, position, '<');
+            }
+            end = std::min(nextAmpersand, nextLessThan);
             break;
         // After a ']' or '-' the next byte may close the section: it goes through Step.
         case State::Cdata:
@@ -94,6 +100,13 @@ void EntityFilter::Filter(std::string_view input, std::string& output) {
             break;
         default:
             break;
+        }
+        if (end == position && input[position] == '&' && state_ == State::Text) {
+            // Most references lie whole within the chunk: they are read in place.
+            if (const size_t length = RewriteReference(input.substr(position), output)) {
+                position += length;
+                continue;
+            }
         }
         if (end > position) {
             // A run with nothing that changes the state, copied whole.
@@ -117,7 +130,7 @@ void EntityFilter::Finish(std::string& output) {
     if (state_ == State::Reference) {
         output.append(reference_);
         reference_.clear();
-        state_ = referenceReturn_;
+        state_ = State::Text;
     }
 }
 
@@ -131,7 +144,6 @@ bool EntityFilter::Step(char byte) {
     case State::Text:
         if (byte == '&') {
             reference_.assign(1, byte);
-            referenceReturn_ = State::Text;
             state_ = State::Reference;
             return true;
         }
@@ -154,7 +166,7 @@ bool EntityFilter::Step(char byte) {
             state_ = State::ProcessingInstruction;
             progress_ = 0;
         } else {
-            state_ = State::Tag;
+            state_ = State::Text; // a start or end tag: nothing in it to rewrite
             return false;
         }
         output.push_back(byte);
@@ -168,14 +180,14 @@ bool EntityFilter::Step(char byte) {
         } else if (byte == 'D') {
             state_ = State::Doctype;
         } else {
-            state_ = State::Tag;
+            state_ = State::Text;
             return false;
         }
         output.push_back(byte);
         return true;
     case State::CommentOpen:
         if (byte != '-') {
-            state_ = State::Tag;
+            state_ = State::Text;
             return false;
         }
         state_ = State::Comment;
@@ -195,7 +207,7 @@ bool EntityFilter::Step(char byte) {
         return true;
     case State::CdataOpen:
         if (byte != kCdataOpening[progress_]) {
-            state_ = State::Tag;
+            state_ = State::Text;
             return false;
         }
         if (++progress_ == int(kCdataOpening.size())) {
@@ -219,27 +231,6 @@ bool EntityFilter::Step(char byte) {
             state_ = State::Text;
         }
         progress_ = byte == '?' ? 1 : 0;
-        output.push_back(byte);
-        return true;
-    case State::Tag:
-        if (byte == '"' || byte == '\'') {
-            quote_ = byte;
-            state_ = State::AttributeValue;
-        } else if (byte == '>') {
-            state_ = State::Text;
-        }
-        output.push_back(byte);
-        return true;
-    case State::AttributeValue:
-        if (byte == '&') {
-            reference_.assign(1, byte);
-            referenceReturn_ = State::AttributeValue;
-            state_ = State::Reference;
-            return true;
-        }
-        if (byte == quote_) {
-            state_ = State::Tag;
-        }
         output.push_back(byte);
         return true;
     case State::Doctype:
@@ -315,25 +306,51 @@ bool EntityFilter::Step(char byte) {
 }
 
 void EntityFilter::EndReference(char byte) {
-    state_ = referenceReturn_;
+    state_ = State::Text;
     if (byte != ';') {
         output_->append(reference_);
         return;
     }
     reference_.push_back(';');
-    const std::string_view name = std::string_view(reference_).substr(1, reference_.size() - 2);
+    AppendReference(std::string_view(reference_).substr(1, reference_.size() - 2), *output_);
+}
+
+size_t EntityFilter::RewriteReference(std::string_view input, std::string& output) const {
+    size_t end = 1;
+    while (end < input.size() && end <= kLongestName && IsNameCharacter(input[end])) {
+        ++end;
+    }
+    if (end == input.size()) {
+        return 0; // cut by the chunk's end: the state machine carries it over
+    }
+    if (input[end] != ';') {
+        output.append(input.substr(0, end));
+        return end;
+    }
+    AppendReference(input.substr(1, end - 1), output);
+    return end + 1;
+}
+
+void EntityFilter::AppendReference(std::string_view name, std::string& output) const {
     std::span<const char32_t> codePoints;
     if (!name.empty() && !IsXmlEntity(name) && !IsDeclared(name)) {
-        codePoints = FindHtml5Entity(std::string_view(reference_).substr(1));
+        char withSemicolon[kLongestName + 2];
+        name.copy(withSemicolon, name.size());
+        withSemicolon[name.size()] = ';';
+        codePoints = FindHtml5Entity(std::string_view(withSemicolon, name.size() + 1));
     }
     if (codePoints.empty()) {
-        output_->append(reference_);
+        output.push_back('&');
+        output.append(name);
+        output.push_back(';');
         return;
     }
     for (const char32_t codePoint : codePoints) {
-        output_->append("&#");
-        output_->append(std::to_string(uint32_t(codePoint)));
-        output_->push_back(';');
+        char digits[16];
+        const auto written = std::to_chars(digits, digits + sizeof digits, uint32_t(codePoint));
+        output.append("&#");
+        output.append(digits, written.ptr);
+        output.push_back(';');
     }
 }
 

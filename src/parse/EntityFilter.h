@@ -38,8 +38,6 @@ private:
         CdataOpen,
         Cdata,
         ProcessingInstruction,
-        Tag,
-        AttributeValue,
         Doctype,
         DoctypeQuoted,
         InternalSubset,
@@ -54,10 +52,15 @@ private:
     bool Step(char byte);
     // Writes the reference gathered so far, rewritten when it names an undeclared HTML entity.
     void EndReference(char byte);
+    // Reads a reference that starts the input and ends within it, writing it as EndReference
+    // would; returns the bytes read, or 0 when the input ends first.
+    size_t RewriteReference(std::string_view input, std::string& output) const;
+    // Writes "&name;", or the numeric references of the characters when name is an undeclared HTML
+    // entity.
+    void AppendReference(std::string_view name, std::string& output) const;
     bool IsDeclared(std::string_view name) const;
 
     State state_ = State::Detect;
-    State referenceReturn_ = State::Text;
     std::string detectBytes_;
     std::string reference_;
     std::string* output_ = nullptr;
