@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <string_view>
 
 namespace quillan {
@@ -64,50 +65,150 @@ constexpr std::string_view kElementNames[] = {
 
 constexpr size_t kLongestElementName = 10;
 
-bool EndsWith(const std::u16string& text, std::u16string_view suffix) {
-    return text.size() >= suffix.size() &&
-           std::u16string_view(text).substr(text.size() - suffix.size()) == suffix;
+constexpr size_t kNotFound = std::u16string::npos;
+
+// Searches as plain loops over the characters. Descriptions can be megabytes long and every pass
+// searches all of it; the library's search makes a call per character, which builds without
+// optimisation (the sanitizer builds the tests run in) pay for many times over.
+size_t FindCharacter(const std::u16string& text, char16_t character, size_t from) {
+    const char16_t* const begin = text.data();
+    const char16_t* const end = begin + text.size();
+    for (const char16_t* position = begin + std::min(from, text.size()); position != end; ++position) {
+        if (*position == character) {
+            return static_cast<size_t>(position - begin);
+        }
+    }
+    return kNotFound;
+}
+
+size_t FindText(const std::u16string& text, std::u16string_view pattern, size_t from) {
+    const size_t length = pattern.size();
+    if (text.size() < length || from > text.size() - length) {
+        return kNotFound;
+    }
+    const char16_t* const begin = text.data();
+    const char16_t* const last = begin + (text.size() - length);
+    const char16_t* const wanted = pattern.data();
+    const char16_t first = wanted[0];
+    for (const char16_t* position = begin + from; position <= last; ++position) {
+        if (*position != first) {
+            continue;
+        }
+        size_t matched = 1;
+        while (matched < length && position[matched] == wanted[matched]) {
+            ++matched;
+        }
+        if (matched == length) {
+            return static_cast<size_t>(position - begin);
+        }
+    }
+    return kNotFound;
+}
+
+// How many characters of an occurrence of the pattern that starts in the kept text and ends in the
+// rest lie in the kept text (the earliest such occurrence), or 0 when there is none.
+size_t FindJoinedOccurrence(const std::u16string& kept, std::u16string_view rest,
+                            std::u16string_view pattern) {
+    const char16_t* const keptEnd = kept.data() + kept.size();
+    for (size_t inKept = std::min(pattern.size() - 1, kept.size()); inKept > 0; --inKept) {
+        const char16_t* const start = keptEnd - inKept;
+        if (*start != pattern[0] || rest.size() < pattern.size() - inKept) {
+            continue;
+        }
+        size_t matched = 1;
+        while (matched < pattern.size() &&
+               (matched < inKept ? start[matched] : rest[matched - inKept]) == pattern[matched]) {
+            ++matched;
+        }
+        if (matched == pattern.size()) {
+            return inKept;
+        }
+    }
+    return 0;
+}
+
+// Handles every occurrence of the pattern from left to right, including those that a change forms
+// by joining the text around it, with the same result as searching the whole text again from its
+// start after every change. The text before the next occurrence never holds the pattern, so only
+// the join after each change needs a second look. `change` is given the kept text and the index
+// after the occurrence; it appends what replaces the occurrence and answers where reading goes on.
+template <typename Change>
+bool ChangeEveryOccurrence(std::u16string& text, std::u16string_view pattern, Change change) {
+    size_t next = FindText(text, pattern, 0);
+    if (next == kNotFound) {
+        return false;
+    }
+    std::u16string kept(text, 0, next);
+    size_t read = change(kept, next + pattern.size());
+    while (read < text.size()) {
+        const std::u16string_view rest = std::u16string_view(text).substr(read);
+        if (const size_t inKept = FindJoinedOccurrence(kept, rest, pattern)) {
+            kept.resize(kept.size() - inKept);
+            read = change(kept, read + pattern.size() - inKept);
+            continue;
+        }
+        next = FindText(text, pattern, read);
+        if (next == kNotFound) {
+            kept.append(rest);
+            break;
+        }
+        kept.append(text, read, next - read);
+        read = change(kept, next + pattern.size());
+    }
+    text.swap(kept);
+    return true;
 }
 
 // Deletes every tag that begins with the prefix, from the prefix through the first '>' after it (or
-// to the end), as often as the prefix occurs, including where a deletion joins the text around it
-// into a new occurrence. The text before the next occurrence never contains the prefix, so one
-// left-to-right pass that checks the end of what it has kept gives the same result as searching
-// the whole text again after every deletion.
-void RemoveTagsByPrefix(std::u16string& text, std::u16string_view prefix) {
-    size_t index = text.find(prefix);
-    if (index == std::u16string::npos) {
-        return;
-    }
-    std::u16string kept(text, 0, index);
-    while (index < text.size()) {
-        kept += text[index++];
-        if (kept.back() == prefix.back() && EndsWith(kept, prefix)) {
-            kept.resize(kept.size() - prefix.size());
-            const size_t tagEnd = text.find(u'>', index);
-            index = tagEnd == std::u16string::npos ? text.size() : tagEnd + 1;
-        }
-    }
-    text.swap(kept);
+// to the end), as long as the prefix occurs; false when it does not occur.
+bool RemoveTagsByPrefix(std::u16string& text, std::u16string_view prefix) {
+    return ChangeEveryOccurrence(text, prefix, [&text](std::u16string&, size_t afterPrefix) {
+        const size_t tagEnd = FindCharacter(text, u'>', afterPrefix);
+        return tagEnd == kNotFound ? text.size() : tagEnd + 1;
+    });
 }
 
-// Replaces every occurrence of the pattern, including one that a replacement forms with the text
-// around it, in one pass like RemoveTagsByPrefix.
-void ReplaceTag(std::u16string& text, std::u16string_view pattern, std::u16string_view replacement) {
-    size_t index = text.find(pattern);
-    if (index == std::u16string::npos) {
-        return;
-    }
-    std::u16string kept(text, 0, index);
-    while (index < text.size()) {
-        kept += text[index++];
-        if (kept.back() == pattern.back() && EndsWith(kept, pattern)) {
-            kept.resize(kept.size() - pattern.size());
-            kept += replacement;
+// Replaces the pattern as long as it occurs; false when it does not occur.
+bool ReplaceTag(std::u16string& text, std::u16string_view pattern, std::u16string_view replacement) {
+    return ChangeEveryOccurrence(text, pattern, [replacement](std::u16string& kept, size_t afterPattern) {
+        kept.append(replacement);
+        return afterPattern;
+    });
+}
+
+// Which characters follow the '<'s of a text. Every pattern of the tables begins with '<', so a
+// pass whose pattern's next characters never follow one has nothing to do and need not read the
+// text; a description of megabytes then costs a few readings instead of one per table row.
+class TagStarts {
+public:
+    explicit TagStarts(const std::u16string& text) { Collect(text); }
+
+    void Collect(const std::u16string& text) {
+        second_.reset();
+        secondAndThird_.reset();
+        const size_t size = text.size();
+        for (size_t index = FindCharacter(text, u'<', 0); index != kNotFound;
+             index = FindCharacter(text, u'<', index + 1)) {
+            if (index + 1 < size && text[index + 1] < kAscii) {
+                second_.set(text[index + 1]);
+                if (index + 2 < size && text[index + 2] < kAscii) {
+                    secondAndThird_.set(text[index + 1] * kAscii + text[index + 2]);
+                }
+            }
         }
     }
-    text.swap(kept);
-}
+
+    // False only when the pattern ('<' and at least one ASCII character) cannot occur in the text.
+    bool MayContain(std::u16string_view pattern) const {
+        return pattern.size() == 2 ? second_.test(pattern[1])
+                                   : secondAndThird_.test(pattern[1] * kAscii + pattern[2]);
+    }
+
+private:
+    static constexpr size_t kAscii = 128;
+    std::bitset<kAscii> second_;
+    std::bitset<kAscii * kAscii> secondAndThird_;
+};
 
 bool IsAsciiLetter(char16_t character) {
     return (character >= u'a' && character <= u'z') || (character >= u'A' && character <= u'Z');
@@ -156,8 +257,8 @@ constexpr size_t kLongestMarkupStart = 2 + kLongestElementName;
 // that, which keeps the pass linear.
 size_t FindMarkupEnd(const std::u16string& text, size_t start, bool& tagEndsRemain, bool& commentEndsRemain) {
     if (commentEndsRemain && text.compare(start, 4, u"<!--") == 0) {
-        const size_t commentEnd = text.find(u"-->", start + 4);
-        if (commentEnd != std::u16string::npos) {
+        const size_t commentEnd = FindText(text, u"-->", start + 4);
+        if (commentEnd != kNotFound) {
             return commentEnd + 3;
         }
         commentEndsRemain = false;
@@ -165,8 +266,8 @@ size_t FindMarkupEnd(const std::u16string& text, size_t start, bool& tagEndsRema
     if (tagEndsRemain) {
         const size_t nameEnd = FindElementTagNameEnd(text, start);
         if (nameEnd != 0) {
-            const size_t tagEnd = text.find(u'>', nameEnd);
-            if (tagEnd != std::u16string::npos) {
+            const size_t tagEnd = FindCharacter(text, u'>', nameEnd);
+            if (tagEnd != kNotFound) {
                 return tagEnd + 1;
             }
             tagEndsRemain = false;
@@ -179,16 +280,24 @@ size_t FindMarkupEnd(const std::u16string& text, size_t start, bool& tagEndsRema
 // comments that the tables left; a tag or comment that never ends stays. Works in place: the kept
 // text is written over the front of the text while the rest is read.
 void RemoveLeftoverMarkup(std::u16string& text) {
-    size_t read = text.find(u'<');
-    if (read == std::u16string::npos) {
+    size_t read = FindCharacter(text, u'<', 0);
+    if (read == kNotFound) {
         return;
     }
     size_t write = read;
     bool tagEndsRemain = true;
     bool commentEndsRemain = true;
     while (read < text.size()) {
-        const size_t markupEnd =
-            text[read] == u'<' ? FindMarkupEnd(text, read, tagEndsRemain, commentEndsRemain) : 0;
+        if (text[read] != u'<') {
+            const size_t next = std::min(FindCharacter(text, u'<', read), text.size());
+            std::copy(text.begin() + static_cast<std::ptrdiff_t>(read),
+                      text.begin() + static_cast<std::ptrdiff_t>(next),
+                      text.begin() + static_cast<std::ptrdiff_t>(write));
+            write += next - read;
+            read = next;
+            continue;
+        }
+        const size_t markupEnd = FindMarkupEnd(text, read, tagEndsRemain, commentEndsRemain);
         if (markupEnd == 0) {
             text[write++] = text[read++];
             continue;
@@ -231,18 +340,22 @@ bool IsHtmlElementName(std::u16string_view name) {
 }
 
 void HtmlToText(std::u16string& text) {
-    if (text.find(u'<') == std::u16string::npos) {
+    if (FindCharacter(text, u'<', 0) == kNotFound) {
         return;
     }
+    TagStarts tagStarts(text);
     for (const auto prefix : kRemovalPrefixes) {
-        RemoveTagsByPrefix(text, prefix);
+        if (tagStarts.MayContain(prefix) && RemoveTagsByPrefix(text, prefix)) {
+            tagStarts.Collect(text);
+        }
     }
     for (const auto& row : kTagTable) {
         if (text.size() < 3) {
             break;
         }
-        if (text.size() >= row.pattern.size()) {
-            ReplaceTag(text, row.pattern, row.replacement);
+        if (text.size() >= row.pattern.size() && tagStarts.MayContain(row.pattern) &&
+            ReplaceTag(text, row.pattern, row.replacement)) {
+            tagStarts.Collect(text);
         }
     }
     RemoveLeftoverMarkup(text);
