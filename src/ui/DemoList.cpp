@@ -14,15 +14,17 @@ DemoList::DemoList(int rowCount) : flags_(size_t(rowCount > 0 ? rowCount : 0), 0
     }
 }
 
-void DemoList::RestyleRows() {
+void DemoList::RestyleRows(bool redraw) {
     ++styleGeneration_;
-    Invalidate(true);
+    if (redraw) {
+        Invalidate(true);
+    }
 }
 
 void DemoList::SetDescending(bool descending) {
     if (descending != descending_) {
         descending_ = descending;
-        RestyleRows();
+        RestyleRows(true);
     }
 }
 

@@ -14,8 +14,8 @@ class DemoList : public ListWidget {
 public:
     explicit DemoList(int rowCount);
 
-    // Makes every row render anew on its next paint (a change of style).
-    void RestyleRows();
+    // Makes every row render anew on its next paint (a change of style); repaints when asked.
+    void RestyleRows(bool redraw);
     uint32_t GetStyleGeneration() const { return styleGeneration_; }
     // Numbers the rows from the last to the first.
     void SetDescending(bool descending);
