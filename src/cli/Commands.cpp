@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/ListCommand.h"
 #include "cli/ParseCommand.h"
 #include "cli/SettingsCommand.h"
 #include "platform/BuildConfig.h"
@@ -23,6 +24,7 @@ int RunVersionCommand(CliContext& context, std::span<const std::string> argument
 
 std::span<const CliCommand> GetCommands() {
     static constexpr std::array commands{
+        CliCommand{"list", "[--json]", "print the channel tree with its totals", RunListCommand},
         CliCommand{"parse", "FILE [--media DIR] [--json]", "read a feed file into stories and print them",
                    RunParseCommand},
         CliCommand{"settings", "[NAME [VALUE]]", "show every setting, show one, or change one",
