@@ -1,4 +1,6 @@
 #include "cli/CliCommand.h"
+#include "cli/ExportCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/ParseCommand.h"
 #include "cli/SettingsCommand.h"
@@ -24,6 +26,10 @@ int RunVersionCommand(CliContext& context, std::span<const std::string> argument
 
 std::span<const CliCommand> GetCommands() {
     static constexpr std::array commands{
+        CliCommand{"export", "[FILE] [--folder FOLDER]", "write the channel tree or one folder as OPML",
+                   RunExportCommand},
+        CliCommand{"import", "FILE [--into FOLDER]", "add the channels of an OPML file to the tree",
+                   RunImportCommand},
         CliCommand{"list", "[--json]", "print the channel tree with its totals", RunListCommand},
         CliCommand{"parse", "FILE [--media DIR] [--json]", "read a feed file into stories and print them",
                    RunParseCommand},

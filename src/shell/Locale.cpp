@@ -1,5 +1,6 @@
 #include "shell/Locale.h"
 
+#include "model/ReservedFolders.h"
 #include "platform/Utf.h"
 #include "shell/Paths.h"
 #include "shell/Settings.h"
@@ -261,6 +262,12 @@ std::u16string GetLocaleText(unsigned number, unsigned display, unsigned categor
     std::u16string text;
     GetLocaleText(text, number, display, category, state);
     return text;
+}
+
+std::u16string GetFolderDisplayName(std::u16string_view storedName) {
+    const uint32_t textNumber = GetReservedFolderTextId(storedName);
+    return textNumber == 0 ? std::u16string(storedName)
+                           : GetLocaleText(textNumber, kGeneralDisplay, kLocaleLabels);
 }
 
 } // namespace quillan

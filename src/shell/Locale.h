@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pugi {
@@ -99,6 +100,10 @@ bool SelectLanguage(unsigned number);
 std::vector<LocaleLanguage> GetLanguages();
 bool GetLocaleText(std::u16string& text, unsigned number, unsigned display, unsigned category,
                    unsigned state);
+
+// The name a folder is shown under: the reserved folders' labels (15 "News & RSS", 16 "Podcasts",
+// 17 "Weather"), any other name as it is.
+std::u16string GetFolderDisplayName(std::u16string_view storedName);
 
 // The text of the key, or an empty text when there is none.
 std::u16string GetLocaleText(unsigned number, unsigned display = kGeneralDisplay,

@@ -252,4 +252,13 @@ TEST_F(LocaleTest, StartUpPrefersTheHomesFile) {
     EXPECT_EQ(GetLocaleText(21, kGeneralDisplay, kLocaleLabels), u"February the second month");
 }
 
+TEST_F(LocaleTest, ReservedFoldersAreShownUnderTheirLabels) {
+    ASSERT_TRUE(LoadLocale(test::TestDataPath("locale/Rules.xml")));
+    ASSERT_TRUE(SelectLanguage(0));
+    EXPECT_EQ(GetFolderDisplayName(u"~!NEWS"), u"News");
+    EXPECT_EQ(GetFolderDisplayName(u"~!news"), u"~!news");
+    EXPECT_EQ(GetFolderDisplayName(u"~!OTHER"), u"~!OTHER");
+    EXPECT_EQ(GetFolderDisplayName(u"Tech"), u"Tech");
+}
+
 } // namespace quillan

@@ -1,0 +1,69 @@
+#include "cli/FolderArgument.h"
+
+#include "model/ReservedFolders.h"
+#include "model/RssChannelObject.h"
+#include "model/RssChannelStore.h"
+#include "parse/OpmlNames.h"
+#include "platform/Utf.h"
+#include "shell/Locale.h"
+
+#include <string>
+#include <vector>
+
+namespace quillan::cli {
+
+namespace {
+
+std::vector<std::u16string> SplitPath(std::string_view path) {
+    std::vector<std::string> elements(1);
+    for (size_t index = 0; index < path.size(); ++index) {
+        const char character = path[index];
+        if (character == '\\' && index + 1 < path.size() &&
+            (path[index + 1] == '/' || path[index + 1] == '\\')) {
+            elements.back() += path[++index];
+        } else if (character == '/') {
+            elements.emplace_back();
+        } else {
+            elements.back() += character;
+        }
+    }
+    std::vector<std::u16string> names;
+    for (const auto& element : elements) {
+        if (!element.empty()) {
+            names.push_back(ToUtf16(element));
+        }
+    }
+    return names;
+}
+
+bool NamesFolder(const RssTreeNode& node, std::u16string_view name) {
+    if (node.As<RssChannelObject>()) {
+        return false;
+    }
+    const std::u16string& stored = node.GetObject().GetName();
+    return EqualsIgnoringLetterCase(stored, name) ||
+           EqualsIgnoringLetterCase(GetFolderDisplayName(stored), name) ||
+           EqualsIgnoringLetterCase(GetDefaultFolderDisplayName(stored), name);
+}
+
+} // namespace
+
+RssTreeNode* FindFolderByPath(const RssChannelStore& store, std::string_view path) {
+    RssTreeNode* current = store.GetRoot();
+    for (const auto& name : SplitPath(path)) {
+        if (!current) {
+            return nullptr;
+        }
+        RssTreeNode* found = nullptr;
+        for (const auto& child : current->GetChildren()) {
+            if (NamesFolder(*child, name)) {
+                found = child.get();
+                break;
+            }
+        }
+        current = found;
+    }
+    return current;
+}
+
+} // namespace quillan::cli
