@@ -38,6 +38,8 @@ void ListWidget::SetMarkFlags(uint32_t selected, uint32_t top) {
 
 bool ListWidget::OnCreate(HostWindow* window) {
     RefreshRowSize();
+    // A slide in progress was measured in the old row height.
+    pendingScroll_ = 0;
     if (rowHeight_ <= 0 || !MakeRowCache()) {
         return false;
     }
