@@ -41,29 +41,93 @@ void ReadItemData(std::u16string_view value, RssChannelObject& channel) {
     }
 }
 
+// The attributes a channel element may carry, told apart by their first letter before the whole
+// name is compared: a large store file has eleven attributes on each of thousands of lines.
+enum class ChannelAttribute {
+    Id,
+    Title,
+    Desc,
+    Flags,
+    Timestamp,
+    Link,
+    Unread,
+    NumItems,
+    ItemData,
+    FavCount,
+    AideRssFid,
+    Other
+};
+
+ChannelAttribute ClassifyChannelAttribute(std::u16string_view name) {
+    struct Candidate {
+        std::u16string_view name;
+        ChannelAttribute attribute;
+    };
+    static constexpr Candidate kCandidates[] = {
+        {u"id", ChannelAttribute::Id},
+        {u"itemData", ChannelAttribute::ItemData},
+        {u"itemCount", ChannelAttribute::NumItems},
+        {u"title", ChannelAttribute::Title},
+        {u"timestamp", ChannelAttribute::Timestamp},
+        {u"desc", ChannelAttribute::Desc},
+        {u"flags", ChannelAttribute::Flags},
+        {u"favCount", ChannelAttribute::FavCount},
+        {u"link", ChannelAttribute::Link},
+        {u"unread", ChannelAttribute::Unread},
+        {u"numItems", ChannelAttribute::NumItems},
+        {u"aideRssFid", ChannelAttribute::AideRssFid},
+    };
+    if (name.empty()) {
+        return ChannelAttribute::Other;
+    }
+    const char16_t first =
+        name[0] >= u'A' && name[0] <= u'Z' ? static_cast<char16_t>(name[0] - u'A' + u'a') : name[0];
+    for (const auto& candidate : kCandidates) {
+        if (candidate.name[0] == first && candidate.name.size() == name.size() &&
+            EqualsIgnoringCase(candidate.name, name)) {
+            return candidate.attribute;
+        }
+    }
+    return ChannelAttribute::Other;
+}
+
 void ApplyChannelAttribute(std::u16string_view name, std::u16string_view value, RssChannelObject& channel) {
-    if (EqualsIgnoringCase(name, u"id")) {
+    switch (ClassifyChannelAttribute(name)) {
+    case ChannelAttribute::Id:
         channel.SetId(ReadUnsigned32(value));
-    } else if (EqualsIgnoringCase(name, u"title")) {
+        break;
+    case ChannelAttribute::Title:
         channel.SetName(std::u16string(value));
-    } else if (EqualsIgnoringCase(name, u"desc")) {
+        break;
+    case ChannelAttribute::Desc:
         channel.SetDesc(std::u16string(value));
-    } else if (EqualsIgnoringCase(name, u"flags")) {
+        break;
+    case ChannelAttribute::Flags:
         channel.SetFlagsText(value);
-    } else if (EqualsIgnoringCase(name, u"timestamp")) {
+        break;
+    case ChannelAttribute::Timestamp:
         channel.SetTimestampText(value);
-    } else if (EqualsIgnoringCase(name, u"link")) {
+        break;
+    case ChannelAttribute::Link:
         channel.SetLink(std::u16string(value));
-    } else if (EqualsIgnoringCase(name, u"unread")) {
+        break;
+    case ChannelAttribute::Unread:
         channel.SetUnread(ReadUnsigned32(value));
-    } else if (EqualsIgnoringCase(name, u"numItems") || EqualsIgnoringCase(name, u"itemCount")) {
+        break;
+    case ChannelAttribute::NumItems:
         channel.SetItemCount(ReadUnsigned32(value));
-    } else if (EqualsIgnoringCase(name, u"itemData")) {
+        break;
+    case ChannelAttribute::ItemData:
         ReadItemData(value, channel);
-    } else if (EqualsIgnoringCase(name, u"favCount")) {
+        break;
+    case ChannelAttribute::FavCount:
         channel.SetFavCount(ReadUnsigned64(value));
-    } else if (EqualsIgnoringCase(name, u"aideRssFid")) {
+        break;
+    case ChannelAttribute::AideRssFid:
         channel.SetAideRssFid(ReadUnsigned64(value));
+        break;
+    case ChannelAttribute::Other:
+        break;
     }
 }
 
