@@ -3,7 +3,9 @@
 #include "ui/Canvas.h"
 #include "ui/SystemFonts.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace quillan {
@@ -60,6 +62,18 @@ TEST(FontTest, MissingFontFilesFallBackToASansFace) {
     QImage surface(10, 10, QImage::Format_RGB32);
     Canvas canvas(&surface);
     EXPECT_GT(canvas.MeasureText(Font("Tahoma", 12), u"Quillan").width, 20);
+}
+
+// Guards against a process that links the 16-bit Expat (the feed parser's) in front of the 8-bit one
+// fontconfig reads its configuration with: fontconfig then fails and Qt sees no system fonts.
+TEST(FontTest, SystemFontsAreVisibleBesideTahoma) {
+    QStringList families = QFontDatabase::families();
+    EXPECT_TRUE(families.contains(QStringLiteral("Tahoma")));
+    // Without its configuration fontconfig offers only the generic aliases.
+    for (const char* notAFontFile : {"Tahoma", "Monospace", "Sans Serif", "Serif"}) {
+        families.removeAll(QString::fromLatin1(notAFontFile));
+    }
+    EXPECT_FALSE(families.isEmpty());
 }
 
 } // namespace
