@@ -35,39 +35,37 @@ RssNewsObject& HeadlineTree::Group::GetItem(size_t index) {
 
 const RssNewsObject& HeadlineTree::Group::GetItem(size_t index) const {
     size_t block = 0;
-    while (index >= blocks_[block].size()) {
-        index -= blocks_[block].size();
+    while (index >= blocks_[block].items.size()) {
+        index -= blocks_[block].items.size();
         ++block;
     }
-    return *blocks_[block][index];
+    return *blocks_[block].items[index];
 }
 
 RssNewsObject& HeadlineTree::Group::InsertItem(size_t position, std::unique_ptr<RssNewsObject> item) {
     for (size_t block = 0; block < blocks_.size(); ++block) {
-        if (position < blocks_[block].size()) {
+        if (position < blocks_[block].items.size()) {
             return InsertIntoBlock(block, position, std::move(item));
         }
-        position -= blocks_[block].size();
+        position -= blocks_[block].items.size();
     }
     if (blocks_.empty()) {
         blocks_.emplace_back();
     }
-    return InsertIntoBlock(blocks_.size() - 1, blocks_.back().size(), std::move(item));
+    return InsertIntoBlock(blocks_.size() - 1, blocks_.back().items.size(), std::move(item));
 }
 
 RssNewsObject& HeadlineTree::Group::InsertByDate(std::unique_ptr<RssNewsObject> item) {
     const Timestamp date = item->GetDate();
-    const auto isNewer = [date](const std::unique_ptr<RssNewsObject>& other) {
-        return other->GetDate() > date;
-    };
+    const auto isNewer = [date](Timestamp other) { return other > date; };
     // The first run that ends with a story not newer than this one holds the place.
     const auto block = std::partition_point(blocks_.begin(), blocks_.end(),
-                                            [&](const Block& run) { return isNewer(run.back()); });
+                                            [&](const Block& run) { return isNewer(run.dates.back()); });
     if (block == blocks_.end()) {
         return InsertItem(itemCount_, std::move(item));
     }
-    const size_t position =
-        size_t(std::partition_point(block->begin(), block->end(), isNewer) - block->begin());
+    const size_t position = size_t(std::partition_point(block->dates.begin(), block->dates.end(), isNewer) -
+                                   block->dates.begin());
     return InsertIntoBlock(size_t(block - blocks_.begin()), position, std::move(item));
 }
 
@@ -75,12 +73,17 @@ RssNewsObject& HeadlineTree::Group::InsertIntoBlock(size_t block, size_t positio
                                                     std::unique_ptr<RssNewsObject> item) {
     RssNewsObject& inserted = *item;
     Block& run = blocks_[block];
-    run.insert(run.begin() + std::ptrdiff_t(position), std::move(item));
+    run.dates.insert(run.dates.begin() + std::ptrdiff_t(position), item->GetDate());
+    run.items.insert(run.items.begin() + std::ptrdiff_t(position), std::move(item));
     ++itemCount_;
-    if (run.size() > kBlockSize) {
-        Block second(std::make_move_iterator(run.begin() + std::ptrdiff_t(kBlockSize / 2)),
-                     std::make_move_iterator(run.end()));
-        run.resize(kBlockSize / 2);
+    if (run.items.size() > kBlockSize) {
+        const auto half = std::ptrdiff_t(kBlockSize / 2);
+        Block second;
+        second.dates.assign(run.dates.begin() + half, run.dates.end());
+        second.items.assign(std::make_move_iterator(run.items.begin() + half),
+                            std::make_move_iterator(run.items.end()));
+        run.dates.resize(kBlockSize / 2);
+        run.items.resize(kBlockSize / 2);
         blocks_.insert(blocks_.begin() + std::ptrdiff_t(block) + 1, std::move(second));
     }
     return inserted;

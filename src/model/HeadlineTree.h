@@ -52,7 +52,12 @@ public:
         RssNewsObject& InsertByDate(std::unique_ptr<RssNewsObject> item);
 
     private:
-        using Block = std::vector<std::unique_ptr<RssNewsObject>>;
+        // A run of stories and their dates as placed, kept apart so that finding a place reads
+        // the dates only.
+        struct Block {
+            std::vector<Timestamp> dates;
+            std::vector<std::unique_ptr<RssNewsObject>> items;
+        };
 
         RssNewsObject& InsertIntoBlock(size_t block, size_t position, std::unique_ptr<RssNewsObject> item);
 

@@ -39,7 +39,7 @@ void FeedParser::Reset() {
     XmlTextParser::Reset();
     field_ = Field::None;
     inItem_ = false;
-    item_.Clear();
+    item_->Clear();
     headlines_.Clear();
     itemCount_ = 0;
     atom_ = false;
@@ -48,6 +48,16 @@ void FeedParser::Reset() {
     newest_ = Timestamp();
     entityFilter_.Reset();
     filtered_.clear();
+    openElementsWantText_.clear();
+    textWanted_ = 0;
+}
+
+bool FeedParser::Create() {
+    if (!XmlTextParser::Create()) {
+        return false;
+    }
+    EnableCharacterDataHandler(false);
+    return true;
 }
 
 bool FeedParser::Parse(const char* bytes, size_t count, bool isFinal) {
@@ -65,7 +75,7 @@ void FeedParser::OnStartElement(const char16_t* name, const char16_t** attribute
     case FeedElement::Channel:
     case FeedElement::Feed:
         headlines_.Clear();
-        item_.Clear();
+        item_->Clear();
         feedAuthor_.clear();
         currentAuthor_.clear();
         itemCount_ = 0;
@@ -74,8 +84,8 @@ void FeedParser::OnStartElement(const char16_t* name, const char16_t** attribute
         break;
     case FeedElement::Item:
     case FeedElement::Entry:
-        item_.Clear();
-        item_.SetItemIndex(int32_t(itemCount_));
+        item_->Clear();
+        item_->SetItemIndex(int32_t(itemCount_));
         inItem_ = true;
         currentAuthor_ = feedAuthor_;
         break;
@@ -118,6 +128,16 @@ void FeedParser::OnStartElement(const char16_t* name, const char16_t** attribute
         }
         break;
     }
+    // Character data is collected only inside elements whose text is read: the rest of the document
+    // (white space between elements, guids, categories, content) never reaches a handler.
+    const bool wantsText = field_ != Field::None || element == FeedElement::PubDate ||
+                           element == FeedElement::Updated ||
+                           (!mediaDirectory_.empty() &&
+                            (element == FeedElement::Description || element == FeedElement::Summary));
+    openElementsWantText_.push_back(wantsText);
+    if (wantsText && textWanted_++ == 0) {
+        EnableCharacterDataHandler(true);
+    }
     XmlTextParser::OnStartElement(name, attributes);
 }
 
@@ -138,6 +158,12 @@ void FeedParser::OnEndElement(const char16_t* name) {
         TakeField(Prepare(GetText()));
     }
     field_ = Field::None;
+    if (!openElementsWantText_.empty()) {
+        if (openElementsWantText_.back() && --textWanted_ == 0) {
+            EnableCharacterDataHandler(false);
+        }
+        openElementsWantText_.pop_back();
+    }
     XmlTextParser::OnEndElement(name);
 }
 
@@ -145,7 +171,7 @@ void FeedParser::ReadLinkAttributes(const char16_t** attributes) {
     // Atom gives the link as an attribute; every link element of an entry overwrites the last.
     for (size_t index = 0; attributes[index] != nullptr; index += 2) {
         if (EqualsIgnoringCase(attributes[index], u"href")) {
-            item_.SetLink(attributes[index + 1]);
+            item_->SetLink(attributes[index + 1]);
             field_ = Field::None;
         }
     }
@@ -170,12 +196,12 @@ void FeedParser::ReadEnclosure(const char16_t** attributes) {
     }
     if (!mediaDirectory_.empty()) {
         if (StartsWithIgnoringCase(type, u"audio") && FindCachedFile(url)) {
-            item_.GetFlags() |= ObjectFlags::kAudioCached;
+            item_->GetFlags() |= ObjectFlags::kAudioCached;
         } else if (StartsWithIgnoringCase(type, u"image") && FindCachedFile(url)) {
-            item_.GetFlags() |= ObjectFlags::kImageCached;
+            item_->GetFlags() |= ObjectFlags::kImageCached;
         }
     }
-    item_.AddEnclosure(RssEnclosureObject(std::move(url), lengthText, std::move(type)));
+    item_->AddEnclosure(RssEnclosureObject(std::move(url), lengthText, std::move(type)));
 }
 
 void FeedParser::AttachInlineImage(const std::u16string& decodedHtml) {
@@ -187,28 +213,28 @@ void FeedParser::AttachInlineImage(const std::u16string& decodedHtml) {
     if (!size) {
         return;
     }
-    item_.GetFlags() |= ObjectFlags::kImageCached;
-    item_.AddEnclosure(RssEnclosureObject(*source, ToUtf16(std::to_string(*size)), u"image/*"));
+    item_->GetFlags() |= ObjectFlags::kImageCached;
+    item_->AddEnclosure(RssEnclosureObject(*source, ToUtf16(std::to_string(*size)), u"image/*"));
 }
 
 void FeedParser::TakeField(std::u16string text) {
     switch (field_) {
     case Field::Title:
-        item_.SetName(std::move(text));
+        item_->SetName(std::move(text));
         break;
     case Field::Description:
         HtmlToText(text);
-        item_.SetDescription(std::move(text));
+        item_->SetDescription(std::move(text));
         break;
     case Field::Link:
-        item_.SetLink(std::move(text));
+        item_->SetLink(std::move(text));
         break;
     case Field::Date:
-        item_.SetDate(ReadFeedDate(std::move(text), atom_));
+        item_->SetDate(ReadFeedDate(std::move(text), atom_));
         break;
     case Field::Author:
         if (!atom_) {
-            item_.SetAuthor(std::move(text));
+            item_->SetAuthor(std::move(text));
         } else if (inItem_) {
             currentAuthor_ = std::move(text);
         } else {
@@ -217,7 +243,7 @@ void FeedParser::TakeField(std::u16string text) {
         }
         break;
     case Field::PostRank:
-        item_.SetPostRankText(text);
+        item_->SetPostRankText(text);
         break;
     case Field::None:
     case Field::Enclosure:
@@ -229,9 +255,10 @@ void FeedParser::TakeField(std::u16string text) {
 void FeedParser::PlaceItem() {
     if (atom_) {
         // The entry's own author when it names one anywhere, else the feed's.
-        item_.SetAuthor(currentAuthor_);
+        item_->SetAuthor(currentAuthor_);
     }
-    headlines_.Place(std::make_unique<RssNewsObject>(item_), true);
+    headlines_.Place(std::move(item_), true);
+    item_ = std::make_unique<RssNewsObject>();
     inItem_ = false;
     ++itemCount_;
 }

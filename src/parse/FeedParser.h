@@ -7,8 +7,10 @@
 #include "parse/XmlTextParser.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillan {
 
@@ -25,6 +27,7 @@ public:
     FeedParser(HeadlineTree& headlines, std::string mediaDirectory);
 
     // XmlEventParser:
+    bool Create() override;
     void Reset() override;
     bool Parse(const char* bytes, size_t count, bool isFinal) override;
 
@@ -54,7 +57,8 @@ private:
     HeadlineTree& headlines_;
     std::string mediaDirectory_;
     Field field_ = Field::None;
-    RssNewsObject item_;
+    // The story being read; handed to the tree whole when its end tag is read.
+    std::unique_ptr<RssNewsObject> item_ = std::make_unique<RssNewsObject>();
     bool inItem_ = false;
     uint32_t itemCount_ = 0;
     Timestamp newest_;
@@ -65,6 +69,9 @@ private:
     std::u16string currentAuthor_;
     EntityFilter entityFilter_;
     std::string filtered_;
+    // For each open element whether its text is read, and how many of them are open.
+    std::vector<bool> openElementsWantText_;
+    size_t textWanted_ = 0;
 };
 
 } // namespace quillan

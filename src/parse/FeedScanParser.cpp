@@ -45,6 +45,16 @@ void FeedScanParser::Reset() {
     atChannelLevel_ = false;
     entityFilter_.Reset();
     filtered_.clear();
+    openElementsWantText_.clear();
+    textWanted_ = 0;
+}
+
+bool FeedScanParser::Create() {
+    if (!XmlTextParser::Create()) {
+        return false;
+    }
+    EnableCharacterDataHandler(false);
+    return true;
 }
 
 bool FeedScanParser::Parse(const char* bytes, size_t count, bool isFinal) {
@@ -76,7 +86,8 @@ void FeedScanParser::StartDocument() {
 }
 
 void FeedScanParser::OnStartElement(const char16_t* name, const char16_t** attributes) {
-    switch (ClassifyFeedElement(name)) {
+    const FeedElement element = ClassifyFeedElement(name);
+    switch (element) {
     case FeedElement::Forecasts:
         StartDocument();
         atChannelLevel_ = false;
@@ -99,6 +110,14 @@ void FeedScanParser::OnStartElement(const char16_t* name, const char16_t** attri
         break;
     default:
         break;
+    }
+    // Character data is collected only inside the elements whose text is read.
+    const bool wantsText = element == FeedElement::Description || element == FeedElement::Summary ||
+                           element == FeedElement::PubDate || element == FeedElement::Updated ||
+                           element == FeedElement::City;
+    openElementsWantText_.push_back(wantsText);
+    if (wantsText && textWanted_++ == 0) {
+        EnableCharacterDataHandler(true);
     }
     XmlTextParser::OnStartElement(name, attributes);
 }
@@ -138,6 +157,12 @@ void FeedScanParser::OnEndElement(const char16_t* name) {
         break;
     default:
         break;
+    }
+    if (!openElementsWantText_.empty()) {
+        if (openElementsWantText_.back() && --textWanted_ == 0) {
+            EnableCharacterDataHandler(false);
+        }
+        openElementsWantText_.pop_back();
     }
     XmlTextParser::OnEndElement(name);
 }

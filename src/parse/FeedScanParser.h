@@ -19,6 +19,7 @@ namespace quillan {
 class FeedScanParser : public XmlTextParser {
 public:
     // XmlEventParser:
+    bool Create() override;
     void Reset() override;
     bool Parse(const char* bytes, size_t count, bool isFinal) override;
 
@@ -56,6 +57,9 @@ private:
     bool atChannelLevel_ = false;
     EntityFilter entityFilter_;
     std::string filtered_;
+    // For each open element whether its text is read, and how many of them are open.
+    std::vector<bool> openElementsWantText_;
+    size_t textWanted_ = 0;
 };
 
 } // namespace quillan
