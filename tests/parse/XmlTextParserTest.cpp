@@ -84,7 +84,8 @@ TEST(XmlTextParserTest, ResetClearsTheTextAndStopsCollecting) {
 }
 
 TEST(XmlTextParserTest, AFiftyMegabyteDescriptionIsCollectedWholeAndReducedToText) {
-    const std::string unit = "<p>word <b>bold</b></p>";
+    const std::string words = "A paragraph of a very long story, in words that go on and on. ";
+    const std::string unit = "<p>" + words + words + "<b>bold</b></p>";
     const size_t repeats = 50 * 1024 * 1024 / unit.size();
     std::string document = "<item><description><![CDATA[";
     document.reserve(repeats * unit.size() + 64);
@@ -98,14 +99,27 @@ TEST(XmlTextParserTest, AFiftyMegabyteDescriptionIsCollectedWholeAndReducedToTex
     document.clear();
     document.shrink_to_fit();
 
-    TextRecorder parser;
+    // Keeps the description's text only, as a feed reader does.
+    class DescriptionReader : public XmlTextParser {
+    public:
+        std::u16string description;
+
+    protected:
+        void OnEndElement(const char16_t* name) override {
+            if (std::u16string_view(name) == u"description") {
+                description = GetText();
+            }
+        }
+    };
+    DescriptionReader parser;
     ASSERT_TRUE(parser.Create());
     ASSERT_TRUE(parser.ParseFile(path));
-    std::u16string description = parser.GetText();
-    ASSERT_EQ(description.size(), repeats * std::u16string_view(u"<p>word <b>bold</b></p>").size());
+    std::u16string description = std::move(parser.description);
+    ASSERT_EQ(description.size(), repeats * unit.size());
     HtmlToText(description);
-    EXPECT_EQ(description.size(), repeats * std::u16string_view(u"word bold\r\n").size() - 2);
-    EXPECT_EQ(description.substr(0, 22), u"word bold\r\nword bold\r\n");
+    const std::u16string paragraph = ToUtf16(words + words + "bold\r\n");
+    EXPECT_EQ(description.size(), repeats * paragraph.size() - 2);
+    EXPECT_EQ(description.substr(0, 2 * paragraph.size()), paragraph + paragraph);
 }
 
 } // namespace quillan
