@@ -155,7 +155,10 @@ void FeedParser::OnEndElement(const char16_t* name) {
     if (element == FeedElement::Item || element == FeedElement::Entry) {
         PlaceItem();
     } else if ((inItem_ || (atom_ && element == FeedElement::Name)) && field_ != Field::None) {
-        TakeField(Prepare(GetText()));
+        // The text is read for the last time here: it is taken rather than copied, which halves the
+        // memory a description of many megabytes needs.
+        TakeField(Prepare(std::move(GetMutableText())));
+        GetMutableText().clear();
     }
     field_ = Field::None;
     if (!openElementsWantText_.empty()) {
