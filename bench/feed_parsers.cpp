@@ -1,0 +1,111 @@
+// Throughput of the two feed parsers against a bare Expat pass over the same bytes, all fed in the
+// 4096-byte chunks the channel loader and the download use. The feed is the 20,000-item RSS file
+// that make-feed-corpus.py writes (python3 make-feed-corpus.py DIR);
+// QUILLAN_FEED_CORPUS names its directory, /work/corpus by default.
+#include "model/HeadlineTree.h"
+#include "parse/FeedParser.h"
+#include "parse/FeedScanParser.h"
+#include "platform/Files.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <expat.h>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr size_t kChunkSize = 4096;
+
+const std::string& CorpusFeed() {
+    static const std::string bytes = [] {
+        const char* directory = std::getenv("QUILLAN_FEED_CORPUS");
+        const std::string path =
+            std::string(directory != nullptr ? directory : "/work/corpus") + "/rss_20000.xml";
+        return quillan::ReadWholeFile(path).value_or(std::string());
+    }();
+    return bytes;
+}
+
+template <typename Parse> bool FeedInChunks(const std::string& bytes, Parse parse) {
+    for (size_t offset = 0; offset < bytes.size(); offset += kChunkSize) {
+        const size_t count = std::min(kChunkSize, bytes.size() - offset);
+        if (!parse(bytes.data() + offset, count, offset + count == bytes.size())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HaveCorpus(benchmark::State& state) {
+    if (CorpusFeed().empty()) {
+        state.SkipWithError(
+            "no corpus: run make-feed-corpus.py into $QUILLAN_FEED_CORPUS (default /work/corpus)");
+        return false;
+    }
+    return true;
+}
+
+void RawExpat(benchmark::State& state) {
+    if (!HaveCorpus(state)) {
+        return;
+    }
+    const std::string& bytes = CorpusFeed();
+    for (auto _ : state) {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        const bool parsed = FeedInChunks(bytes, [&](const char* data, size_t count, bool isFinal) {
+            return XML_Parse(parser, data, int(count), isFinal) == XML_STATUS_OK;
+        });
+        XML_ParserFree(parser);
+        if (!parsed) {
+            state.SkipWithError("Expat refused the corpus feed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+void FeedParserPass(benchmark::State& state) {
+    if (!HaveCorpus(state)) {
+        return;
+    }
+    const std::string& bytes = CorpusFeed();
+    for (auto _ : state) {
+        quillan::HeadlineTree headlines;
+        quillan::FeedParser parser(headlines, "");
+        parser.Create();
+        if (!FeedInChunks(bytes, [&](const char* data, size_t count,
+                                     bool isFinal) { return parser.Parse(data, count, isFinal); }) ||
+            parser.GetCount() != 20000) {
+            state.SkipWithError("FeedParser refused the corpus feed");
+            return;
+        }
+        benchmark::DoNotOptimize(headlines.GetItemCount());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+void FeedScanParserPass(benchmark::State& state) {
+    if (!HaveCorpus(state)) {
+        return;
+    }
+    const std::string& bytes = CorpusFeed();
+    for (auto _ : state) {
+        quillan::FeedScanParser parser;
+        parser.Create();
+        if (!FeedInChunks(bytes, [&](const char* data, size_t count,
+                                     bool isFinal) { return parser.Parse(data, count, isFinal); }) ||
+            parser.GetCount() != 20000) {
+            state.SkipWithError("FeedScanParser refused the corpus feed");
+            return;
+        }
+        benchmark::DoNotOptimize(parser.GetMediaList().size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+} // namespace
+
+BENCHMARK(RawExpat)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(FeedParserPass)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(FeedScanParserPass)->Unit(benchmark::kMillisecond)->MinTime(2.0);
