@@ -42,13 +42,15 @@ public:
         void SetUnreadCount(uint32_t count) { unreadCount_ = count; }
 
         size_t GetItemCount() const { return itemCount_; }
+        // Reaching a story by its index walks the group's runs, one step per few hundred stories.
         RssNewsObject& GetItem(size_t index);
         const RssNewsObject& GetItem(size_t index) const;
         Timestamp GetItemDate(size_t index) const { return GetItem(index).GetDate(); }
 
         // Inserts the story before the one at position; a position at or past the end appends.
         RssNewsObject& InsertItem(size_t position, std::unique_ptr<RssNewsObject> item);
-        // Inserts the story after every story strictly newer than itself.
+        // Inserts the story after every story strictly newer than itself (the group being newest
+        // first, as Place keeps it).
         RssNewsObject& InsertByDate(std::unique_ptr<RssNewsObject> item);
 
     private:
