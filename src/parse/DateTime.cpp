@@ -6,10 +6,13 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <mutex>
+#include <optional>
+#include <string>
 
 extern "C" {
 __attribute__((visibility("default"))) int g_bUseDST = 1;
@@ -21,6 +24,26 @@ namespace {
 
 std::atomic<uint32_t> g_fixedNow{0};
 std::mutex g_timeZoneLock;
+std::optional<std::string> g_loadedZone;
+
+// Reloads the zone only when TZ has changed: with TZ unset, every tzset() looks at /etc/localtime
+// on disk again. Called with g_timeZoneLock held.
+void RefreshTimeZone() {
+    const char* variable = std::getenv("TZ");
+    const std::string zone = variable ? std::string("=") + variable : std::string();
+    if (g_loadedZone != zone) {
+        tzset();
+        g_loadedZone = zone;
+    }
+}
+
+// Seconds east of UTC that local time is at the instant. Called with g_timeZoneLock held.
+int64_t LocalOffsetAt(int64_t utcSeconds) {
+    const time_t seconds = static_cast<time_t>(utcSeconds);
+    std::tm broken{};
+    localtime_r(&seconds, &broken);
+    return broken.tm_gmtoff;
+}
 
 // Days from 1970-01-01 to the given civil date (proleptic Gregorian), valid for any month and day
 // values: months outside 1..12 and days past the month's end carry into the next units.
@@ -128,7 +151,7 @@ bool ReadField(const std::string& text, const char* format, int& value) {
 
 LocalTime ToLocalTime(Timestamp timestamp) {
     std::lock_guard lock(g_timeZoneLock);
-    tzset();
+    RefreshTimeZone();
     time_t seconds = timestamp.GetSeconds();
     std::tm broken{};
     localtime_r(&seconds, &broken);
@@ -146,21 +169,17 @@ Timestamp FromLocalTime(const LocalTime& local) {
         return Timestamp();
     }
     std::lock_guard lock(g_timeZoneLock);
-    tzset();
+    RefreshTimeZone();
+    const int64_t wallClock =
+        UtcSeconds(local.year, local.month, local.day, local.hour, local.minute, local.second, 0);
     int64_t seconds = 0;
-    std::tm broken{};
-    broken.tm_year = local.year - 1900;
-    broken.tm_mon = local.month - 1;
-    broken.tm_mday = local.day;
-    broken.tm_hour = local.hour;
-    broken.tm_min = local.minute;
-    broken.tm_sec = local.second;
-    broken.tm_isdst = -1;
     if (g_bUseDST == 0) {
-        seconds = UtcSeconds(local.year, local.month, local.day, local.hour, local.minute, local.second, 0) +
-                  timezone;
+        seconds = wallClock + timezone;
     } else {
-        seconds = mktime(&broken);
+        // The offset in force at the instant the wall clock names: start from the offset at the
+        // wall-clock reading taken as UTC and correct once, which settles on either side of a change.
+        seconds = wallClock - LocalOffsetAt(wallClock);
+        seconds = wallClock - LocalOffsetAt(seconds);
     }
     Timestamp result;
     ToTimestamp(seconds, result);
