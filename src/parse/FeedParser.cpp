@@ -15,6 +15,9 @@ namespace quillan {
 
 namespace {
 
+// Texts of at least this many characters are taken from the collecting buffer instead of copied.
+constexpr size_t kLongText = 65536;
+
 bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
@@ -155,10 +158,7 @@ void FeedParser::OnEndElement(const char16_t* name) {
     if (element == FeedElement::Item || element == FeedElement::Entry) {
         PlaceItem();
     } else if ((inItem_ || (atom_ && element == FeedElement::Name)) && field_ != Field::None) {
-        // The text is read for the last time here: it is taken rather than copied, which halves the
-        // memory a description of many megabytes needs.
-        TakeField(Prepare(std::move(GetMutableText())));
-        GetMutableText().clear();
+        TakeField(Prepare(TakeText()));
     }
     field_ = Field::None;
     if (!openElementsWantText_.empty()) {
@@ -168,6 +168,19 @@ void FeedParser::OnEndElement(const char16_t* name) {
         openElementsWantText_.pop_back();
     }
     XmlTextParser::OnEndElement(name);
+}
+
+std::u16string FeedParser::TakeText() {
+    // The text is read for the last time here. A long one is taken rather than copied, which halves
+    // the memory a description of many megabytes needs; a short one is copied, so that the
+    // collecting buffer keeps its room for the next element.
+    std::u16string& text = GetMutableText();
+    if (text.size() < kLongText) {
+        return text;
+    }
+    std::u16string taken = std::move(text);
+    text.clear();
+    return taken;
 }
 
 void FeedParser::ReadLinkAttributes(const char16_t** attributes) {

@@ -49,6 +49,8 @@ private:
     void ReadLinkAttributes(const char16_t** attributes);
     void ReadEnclosure(const char16_t** attributes);
     void AttachInlineImage(const std::u16string& decodedHtml);
+    // The collected text of the element that ends, for its field.
+    std::u16string TakeText();
     void TakeField(std::u16string text);
     void PlaceItem();
     // The size of the downloaded copy of the URL in the media directory, if there is one.
