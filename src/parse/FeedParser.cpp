@@ -147,7 +147,16 @@ void FeedParser::OnStartElement(const char16_t* name, const char16_t** attribute
 void FeedParser::OnEndElement(const char16_t* name) {
     const FeedElement element = ClassifyFeedElement(name);
     if (element == FeedElement::PubDate || element == FeedElement::Updated) {
-        newest_ = std::max(newest_, ReadFeedDate(GetText(), element == FeedElement::Updated));
+        const bool iso8601 = element == FeedElement::Updated;
+        const Timestamp date = ReadFeedDate(GetText(), iso8601);
+        newest_ = std::max(newest_, date);
+        // The item's own date reads the entity-decoded text with the document's date form: when
+        // that is the same text read the same way, the date just read is the item's.
+        if (field_ == Field::Date && inItem_ && iso8601 == atom_ &&
+            GetText().find(u'&') == std::u16string::npos) {
+            item_->SetDate(date);
+            field_ = Field::None;
+        }
     }
     if ((element == FeedElement::Description || element == FeedElement::Summary) &&
         !mediaDirectory_.empty()) {
