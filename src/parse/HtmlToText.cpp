@@ -320,6 +320,72 @@ void RemoveLeftoverMarkup(std::u16string& text) {
     text.resize(write);
 }
 
+// Whether every '<' has its '>' before the next '<', as in any ordinary HTML fragment. The tags are
+// then separate stretches of the text: no removal or replacement can join text into a new match,
+// and every prefix match ends at its own tag's '>'.
+bool HasSeparateTags(const std::u16string& text) {
+    bool open = false;
+    for (const char16_t character : text) {
+        if (character == u'<') {
+            if (open) {
+                return false;
+            }
+            open = true;
+        } else if (character == u'>') {
+            open = false;
+        }
+    }
+    return !open;
+}
+
+// The removal prefixes and the tag table in one reading, for a text whose tags are separate: each
+// tag is removed when a prefix begins it, else replaced when a table row is exactly it. For such a
+// text this gives what the passes give, as long as no row is skipped for the text having become
+// shorter than three characters; the caller checks that.
+std::u16string ApplyTablesToSeparateTags(const std::u16string& text) {
+    std::u16string converted;
+    converted.reserve(text.size());
+    size_t read = 0;
+    while (read < text.size()) {
+        const size_t tagStart = FindCharacter(text, u'<', read);
+        if (tagStart == kNotFound) {
+            converted.append(text, read, kNotFound);
+            break;
+        }
+        converted.append(text, read, tagStart - read);
+        const size_t tagEnd = FindCharacter(text, u'>', tagStart);
+        const std::u16string_view tag = std::u16string_view(text).substr(tagStart, tagEnd + 1 - tagStart);
+        read = tagEnd + 1;
+        const auto removes = [tag](std::u16string_view prefix) { return tag.starts_with(prefix); };
+        if (std::any_of(std::begin(kRemovalPrefixes), std::end(kRemovalPrefixes), removes)) {
+            continue;
+        }
+        const auto row = std::find_if(std::begin(kTagTable), std::end(kTagTable),
+                                      [tag](const TagRow& candidate) { return candidate.pattern == tag; });
+        converted.append(row == std::end(kTagTable) ? tag : row->replacement);
+    }
+    return converted;
+}
+
+// The passes of the tables, one text-wide search and replace per prefix and row.
+void ApplyTablesPassByPass(std::u16string& text) {
+    TagStarts tagStarts(text);
+    for (const auto prefix : kRemovalPrefixes) {
+        if (tagStarts.MayContain(prefix) && RemoveTagsByPrefix(text, prefix)) {
+            tagStarts.Collect(text);
+        }
+    }
+    for (const auto& row : kTagTable) {
+        if (text.size() < 3) {
+            break;
+        }
+        if (text.size() >= row.pattern.size() && tagStarts.MayContain(row.pattern) &&
+            ReplaceTag(text, row.pattern, row.replacement)) {
+            tagStarts.Collect(text);
+        }
+    }
+}
+
 } // namespace
 
 bool IsHtmlElementName(std::u16string_view name) {
@@ -343,20 +409,13 @@ void HtmlToText(std::u16string& text) {
     if (FindCharacter(text, u'<', 0) == kNotFound) {
         return;
     }
-    TagStarts tagStarts(text);
-    for (const auto prefix : kRemovalPrefixes) {
-        if (tagStarts.MayContain(prefix) && RemoveTagsByPrefix(text, prefix)) {
-            tagStarts.Collect(text);
-        }
-    }
-    for (const auto& row : kTagTable) {
-        if (text.size() < 3) {
-            break;
-        }
-        if (text.size() >= row.pattern.size() && tagStarts.MayContain(row.pattern) &&
-            ReplaceTag(text, row.pattern, row.replacement)) {
-            tagStarts.Collect(text);
-        }
+    // Replacements never lengthen the text, so a result of three characters or more means that no
+    // row was skipped on the way.
+    std::u16string converted;
+    if (HasSeparateTags(text) && (converted = ApplyTablesToSeparateTags(text)).size() >= 3) {
+        text.swap(converted);
+    } else {
+        ApplyTablesPassByPass(text);
     }
     RemoveLeftoverMarkup(text);
     TrimSpace(text);

@@ -180,6 +180,55 @@ TEST(HtmlToTextTest, MatchesTheReferencePassesOnTagDenseText) {
     }
 }
 
+TEST(HtmlToTextTest, MatchesTheReferencePassesOnOrdinaryMarkup) {
+    // Whole tags as feeds write them, whose '<' and '>' pair up: the common case, read in one sweep.
+    const std::u16string_view fragments[] = {
+        u"<p class=\"x\">",
+        u"</p>",
+        u"<P>",
+        u"</P>",
+        u"<a href=\"u\">",
+        u"</a>",
+        u"<img src=\"i.jpg\" width=\"1\"/>",
+        u"<b>",
+        u"</b>",
+        u"<br>",
+        u"<br/>",
+        u"<br />",
+        u"<li>",
+        u"</li>",
+        u"<ul>",
+        u"</ol>",
+        u"<h2>",
+        u"</h2>",
+        u"<td>",
+        u"<pre>",
+        u"<!-- c -->",
+        u"<blockquote>",
+        u"<strong>",
+        u"<span id=\"s\">",
+        u"<script>",
+        u"</script>",
+        u"<o:p>",
+        u"<3",
+        u" 5 > 4 ",
+        u"word",
+        u" ",
+        u"\r\n",
+        u"\u00E9t\u00E9",
+    };
+    std::mt19937 random(20241212);
+    std::uniform_int_distribution<size_t> pick(0, std::size(fragments) - 1);
+    std::uniform_int_distribution<int> length(0, 30);
+    for (int round = 0; round < 5000; ++round) {
+        std::u16string text;
+        for (int count = length(random); count > 0; --count) {
+            text += fragments[pick(random)];
+        }
+        ASSERT_EQ(Converted(text), ReferenceHtmlToText(text)) << ToUtf8(text);
+    }
+}
+
 TEST(HtmlToTextTest, LongTagDenseTextMatchesTheReference) {
     std::u16string text;
     for (int index = 0; index < 300; ++index) {
