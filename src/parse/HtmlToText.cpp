@@ -339,20 +339,23 @@ bool HasSeparateTags(const std::u16string& text) {
 }
 
 // The removal prefixes and the tag table in one reading, for a text whose tags are separate: each
-// tag is removed when a prefix begins it, else replaced when a table row is exactly it. For such a
-// text this gives what the passes give, as long as no row is skipped for the text having become
-// shorter than three characters; the caller checks that.
-std::u16string ApplyTablesToSeparateTags(const std::u16string& text) {
-    std::u16string converted;
-    converted.reserve(text.size());
+// tag is removed when a prefix begins it, else replaced when a table row is exactly it. The passes
+// skip the rows once the text is shorter than three characters, but no row's pattern is shorter
+// than that, so the rule never changes their result. Works in place: no replacement is longer than
+// the tag it replaces, so the kept text never overtakes the reading.
+void ApplyTablesToSeparateTags(std::u16string& text) {
     size_t read = 0;
+    size_t write = 0;
+    const auto keep = [&text, &write](std::u16string_view kept) {
+        std::copy(kept.begin(), kept.end(), text.begin() + static_cast<std::ptrdiff_t>(write));
+        write += kept.size();
+    };
     while (read < text.size()) {
-        const size_t tagStart = FindCharacter(text, u'<', read);
-        if (tagStart == kNotFound) {
-            converted.append(text, read, kNotFound);
+        const size_t tagStart = std::min(FindCharacter(text, u'<', read), text.size());
+        keep(std::u16string_view(text).substr(read, tagStart - read));
+        if (tagStart == text.size()) {
             break;
         }
-        converted.append(text, read, tagStart - read);
         const size_t tagEnd = FindCharacter(text, u'>', tagStart);
         const std::u16string_view tag = std::u16string_view(text).substr(tagStart, tagEnd + 1 - tagStart);
         read = tagEnd + 1;
@@ -362,9 +365,9 @@ std::u16string ApplyTablesToSeparateTags(const std::u16string& text) {
         }
         const auto row = std::find_if(std::begin(kTagTable), std::end(kTagTable),
                                       [tag](const TagRow& candidate) { return candidate.pattern == tag; });
-        converted.append(row == std::end(kTagTable) ? tag : row->replacement);
+        keep(row == std::end(kTagTable) ? tag : row->replacement);
     }
-    return converted;
+    text.resize(write);
 }
 
 // The passes of the tables, one text-wide search and replace per prefix and row.
@@ -409,11 +412,8 @@ void HtmlToText(std::u16string& text) {
     if (FindCharacter(text, u'<', 0) == kNotFound) {
         return;
     }
-    // Replacements never lengthen the text, so a result of three characters or more means that no
-    // row was skipped on the way.
-    std::u16string converted;
-    if (HasSeparateTags(text) && (converted = ApplyTablesToSeparateTags(text)).size() >= 3) {
-        text.swap(converted);
+    if (HasSeparateTags(text)) {
+        ApplyTablesToSeparateTags(text);
     } else {
         ApplyTablesPassByPass(text);
     }
