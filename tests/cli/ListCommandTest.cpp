@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 #include "platform/Files.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TemporaryDirectory.h"
 
 #include <cstdlib>
@@ -20,24 +21,10 @@ using test::CliRun;
 class ListCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* zone = std::getenv("TZ")) {
-            previousZone_ = zone;
-        }
-        setenv("TZ", "UTC", 1);
-        tzset();
         ASSERT_TRUE(
             WriteFileAtomically(home_.Path() + "DefaultChannels.opml",
                                 *ReadWholeFile(quillan::test::TestDataPath("store/DefaultChannels.opml"))));
     }
-    void TearDown() override {
-        if (previousZone_) {
-            setenv("TZ", previousZone_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
     CliRun List(std::vector<std::string> arguments = {}) {
         arguments.insert(arguments.begin(), {"--home", home_.Path(), "list"});
         return test::RunQuillanCli(arguments);
@@ -57,10 +44,8 @@ protected:
         return names;
     }
 
+    quillan::test::ScopedTimeZone zone_{"UTC"};
     quillan::test::TemporaryDirectory home_;
-
-private:
-    std::optional<std::string> previousZone_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "model/RssChannelStore.h"
 #include "platform/Files.h"
 #include "platform/Utf.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TemporaryDirectory.h"
 
 #include <csignal>
@@ -23,32 +24,14 @@ namespace {
 // The store file's times are local: the tests read and write them in UTC.
 class ChannelStoreFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* zone = std::getenv("TZ")) {
-            previousZone_ = zone;
-        }
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (previousZone_) {
-            setenv("TZ", previousZone_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
     std::string Save(RssChannelStore& store) {
         const std::string path = directory_.Path() + "MyChannels.xml";
         EXPECT_TRUE(store.SaveToFile(path));
         return ReadWholeFile(path).value_or("(no file)");
     }
 
+    test::ScopedTimeZone zone_{"UTC"};
     test::TemporaryDirectory directory_;
-
-private:
-    std::optional<std::string> previousZone_;
 };
 
 constexpr const char* kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<channelData>\r\n";

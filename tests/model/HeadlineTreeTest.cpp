@@ -1,6 +1,7 @@
 #include "model/HeadlineTree.h"
 
 #include "parse/DateTime.h"
+#include "support/ScopedTimeZone.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -21,23 +22,11 @@ Timestamp Local(int year, int month, int day, int hour, int minute, int second) 
 class HeadlineTreeTest : public testing::Test {
 protected:
     void SetUp() override {
-        const char* zone = std::getenv("TZ");
-        savedZone_ = zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
-        setenv("TZ", "America/New_York", 1);
-        tzset();
         now_ = Local(2024, 3, 13, 15, 0, 0); // a Wednesday
         SetNowForTesting(now_);
     }
 
-    void TearDown() override {
-        SetNowForTesting(Timestamp());
-        if (savedZone_) {
-            setenv("TZ", savedZone_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
+    void TearDown() override { SetNowForTesting(Timestamp()); }
 
     static std::unique_ptr<RssNewsObject> Story(const char16_t* title, Timestamp date,
                                                 const char16_t* rank = u"") {
@@ -47,8 +36,8 @@ protected:
         return story;
     }
 
+    test::ScopedTimeZone zone_{"America/New_York"};
     Timestamp now_;
-    std::optional<std::string> savedZone_;
 };
 
 } // namespace

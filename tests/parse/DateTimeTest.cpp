@@ -1,5 +1,7 @@
 #include "parse/DateTime.h"
 
+#include "support/ScopedTimeZone.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -9,28 +11,14 @@
 namespace quillan {
 namespace {
 
-// Sets TZ for one test and restores the previous zone afterwards.
+// Sets TZ for one test; daylight saving is switched back on afterwards.
 class ScopedTimeZone {
 public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            previous_ = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (previous_) {
-            setenv("TZ", previous_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-        g_bUseDST = 1;
-    }
+    explicit ScopedTimeZone(const char* zone) : zone_(zone) {}
+    ~ScopedTimeZone() { g_bUseDST = 1; }
 
 private:
-    std::optional<std::string> previous_;
+    test::ScopedTimeZone zone_;
 };
 
 // UTC seconds of a civil date and time, for readable expectations.
@@ -49,6 +37,19 @@ struct DateCase {
     const char16_t* text;
     std::optional<uint32_t> expected; // nullopt: the parser must refuse the text
 };
+
+template <size_t Count>
+void ExpectDates(bool (*parser)(std::u16string_view, Timestamp&), const DateCase (&cases)[Count]) {
+    for (const auto& testCase : cases) {
+        Timestamp result;
+        const bool parsed = parser(testCase.text, result);
+        const std::u16string text = testCase.text;
+        ASSERT_EQ(parsed, testCase.expected.has_value()) << std::string(text.begin(), text.end());
+        if (parsed) {
+            EXPECT_EQ(result.GetSeconds(), *testCase.expected) << std::string(text.begin(), text.end());
+        }
+    }
+}
 
 TEST(DateTimeTest, Rfc822Dates) {
     const DateCase cases[] = {
@@ -79,15 +80,7 @@ TEST(DateTimeTest, Rfc822Dates) {
         {u"yesterday", std::nullopt},
         {u"Tue, 10 Jun 1950 04:00:00 GMT", std::nullopt},
     };
-    for (const auto& testCase : cases) {
-        Timestamp result;
-        const bool parsed = ParseRfc822Date(testCase.text, result);
-        const std::u16string text = testCase.text;
-        ASSERT_EQ(parsed, testCase.expected.has_value()) << std::string(text.begin(), text.end());
-        if (parsed) {
-            EXPECT_EQ(result.GetSeconds(), *testCase.expected) << std::string(text.begin(), text.end());
-        }
-    }
+    ExpectDates(ParseRfc822Date, cases);
 }
 
 TEST(DateTimeTest, Iso8601Dates) {
@@ -112,15 +105,7 @@ TEST(DateTimeTest, Iso8601Dates) {
         {u"1800-06-10T04:00:00Z", std::nullopt},
         {u"", std::nullopt},
     };
-    for (const auto& testCase : cases) {
-        Timestamp result;
-        const bool parsed = ParseIso8601Date(testCase.text, result);
-        const std::u16string text = testCase.text;
-        ASSERT_EQ(parsed, testCase.expected.has_value()) << std::string(text.begin(), text.end());
-        if (parsed) {
-            EXPECT_EQ(result.GetSeconds(), *testCase.expected) << std::string(text.begin(), text.end());
-        }
-    }
+    ExpectDates(ParseIso8601Date, cases);
 }
 
 TEST(DateTimeTest, TimeSpanParts) {

@@ -3,6 +3,7 @@
 #include "parse/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Utf.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TemporaryDirectory.h"
 
 #include <algorithm>
@@ -20,27 +21,11 @@ class FixedClockTest : public testing::Test {
 protected:
     static constexpr uint32_t kNow = 1718193600;
 
-    void SetUp() override {
-        if (const char* zone = std::getenv("TZ")) {
-            savedZone_ = zone;
-        }
-        setenv("TZ", "UTC", 1);
-        tzset();
-        SetNowForTesting(Timestamp(kNow));
-    }
-
-    void TearDown() override {
-        SetNowForTesting(Timestamp());
-        if (savedZone_) {
-            setenv("TZ", savedZone_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
+    void SetUp() override { SetNowForTesting(Timestamp(kNow)); }
+    void TearDown() override { SetNowForTesting(Timestamp()); }
 
 private:
-    std::optional<std::string> savedZone_;
+    ScopedTimeZone zone_{"UTC"};
 };
 
 inline std::string ReadFeedFixture(const std::string& name) {
