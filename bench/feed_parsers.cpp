@@ -47,13 +47,37 @@ bool HaveCorpus(benchmark::State& state) {
     return true;
 }
 
-void RawExpat(benchmark::State& state) {
+struct EventCounts {
+    size_t elements = 0;
+    size_t characters = 0;
+};
+
+void XMLCALL CountStart(void* userData, const XML_Char*, const XML_Char**) {
+    ++static_cast<EventCounts*>(userData)->elements;
+}
+
+void XMLCALL CountEnd(void*, const XML_Char*) {}
+
+void XMLCALL CountCharacters(void* userData, const XML_Char*, int length) {
+    static_cast<EventCounts*>(userData)->characters += size_t(length);
+}
+
+// A bare Expat pass: with `countEvents` it delivers the events a parser consumes (elements and
+// text) to handlers that only count them, the baseline the parsers are measured against; without
+// handlers Expat only tokenizes, shown for reference.
+void RawExpat(benchmark::State& state, bool countEvents) {
     if (!HaveCorpus(state)) {
         return;
     }
     const std::string& bytes = CorpusFeed();
     for (auto _ : state) {
         XML_Parser parser = XML_ParserCreate(nullptr);
+        EventCounts counts;
+        if (countEvents) {
+            XML_SetUserData(parser, &counts);
+            XML_SetElementHandler(parser, CountStart, CountEnd);
+            XML_SetCharacterDataHandler(parser, CountCharacters);
+        }
         const bool parsed = FeedInChunks(bytes, [&](const char* data, size_t count, bool isFinal) {
             return XML_Parse(parser, data, int(count), isFinal) == XML_STATUS_OK;
         });
@@ -62,6 +86,7 @@ void RawExpat(benchmark::State& state) {
             state.SkipWithError("Expat refused the corpus feed");
             return;
         }
+        benchmark::DoNotOptimize(counts);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
@@ -113,6 +138,7 @@ void FeedScanParserPass(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(RawExpat)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(RawExpat, CountingHandlers, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(RawExpat, NoHandlers, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(FeedParserPass)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(FeedScanParserPass)->Unit(benchmark::kMillisecond)->MinTime(2.0);
