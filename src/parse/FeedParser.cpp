@@ -249,6 +249,8 @@ void FeedParser::TakeField(std::u16string text) {
         break;
     case Field::Description:
         HtmlToText(text);
+        // The story keeps the text for as long as the list shows it: give back what the markup took.
+        text.shrink_to_fit();
         item_->SetDescription(std::move(text));
         break;
     case Field::Link:
