@@ -156,34 +156,28 @@ void GlyphPainter::DrawSortButton(Canvas& canvas, const Colors& colors, const Re
     canvas.FillPolygon(colors.symbol, colors.symbol, arrowHead, 3);
 }
 
-void GlyphPainter::DrawPreviousButton(Canvas& canvas, const Colors& colors, const Rect& rect) {
+// The previous and next faces: a bar at one edge and a triangle pointing at it from the other.
+void GlyphPainter::DrawBarredTriangle(Canvas& canvas, const Colors& colors, const Rect& rect, bool barAtTop) {
     DrawFace(canvas, colors, rect);
     const int size = std::min(rect.GetWidth(), rect.GetHeight());
     const int half = std::max(size * 3 / 10, 2);
     const int centerX = rect.left + rect.GetWidth() / 2;
     const int centerY = rect.top + rect.GetHeight() / 2;
     const int barHeight = std::max(size / 10, 1);
-    FillLine(canvas, colors.symbol,
-             Rect{centerX - half, centerY - half, centerX + half + 1, centerY - half + barHeight});
-    const Point triangle[3] = {{centerX - half, centerY + half},
-                               {centerX, centerY - half + barHeight + 1},
-                               {centerX + half, centerY + half}};
+    const int barTop = barAtTop ? centerY - half : centerY + half - barHeight + 1;
+    FillLine(canvas, colors.symbol, Rect{centerX - half, barTop, centerX + half + 1, barTop + barHeight});
+    const int baseY = barAtTop ? centerY + half : centerY - half;
+    const int tipY = barAtTop ? centerY - half + barHeight + 1 : centerY + half - barHeight;
+    const Point triangle[3] = {{centerX - half, baseY}, {centerX, tipY}, {centerX + half, baseY}};
     canvas.FillPolygon(colors.symbol, colors.symbol, triangle, 3);
 }
 
+void GlyphPainter::DrawPreviousButton(Canvas& canvas, const Colors& colors, const Rect& rect) {
+    DrawBarredTriangle(canvas, colors, rect, true);
+}
+
 void GlyphPainter::DrawNextButton(Canvas& canvas, const Colors& colors, const Rect& rect) {
-    DrawFace(canvas, colors, rect);
-    const int size = std::min(rect.GetWidth(), rect.GetHeight());
-    const int half = std::max(size * 3 / 10, 2);
-    const int centerX = rect.left + rect.GetWidth() / 2;
-    const int centerY = rect.top + rect.GetHeight() / 2;
-    const int barHeight = std::max(size / 10, 1);
-    FillLine(canvas, colors.symbol,
-             Rect{centerX - half, centerY + half - barHeight + 1, centerX + half + 1, centerY + half + 1});
-    const Point triangle[3] = {{centerX - half, centerY - half},
-                               {centerX, centerY + half - barHeight},
-                               {centerX + half, centerY - half}};
-    canvas.FillPolygon(colors.symbol, colors.symbol, triangle, 3);
+    DrawBarredTriangle(canvas, colors, rect, false);
 }
 
 Rect GlyphPainter::DrawCountBadge(Canvas& canvas, const Font& font, int count, int right, int top, Color fill,

@@ -43,6 +43,7 @@ public:
     static std::array<Point, 10> ComputeForwardArrow(const Rect& rect);
     // The two-part gradient face with its border, the base of every button.
     static void DrawFace(Canvas& canvas, const Colors& colors, const Rect& rect);
+    static void DrawBarredTriangle(Canvas& canvas, const Colors& colors, const Rect& rect, bool barAtTop);
 
     static constexpr Color kFaceEdge{0x5C5C5C};
 };
