@@ -2,9 +2,9 @@
 // 4096-byte chunks the channel loader and the download use. The feed is the 20,000-item RSS file
 // that make-feed-corpus.py writes (python3 make-feed-corpus.py DIR);
 // QUILLAN_FEED_CORPUS names its directory, /work/corpus by default.
+#include "feeds/FeedParser.h"
+#include "feeds/FeedScanParser.h"
 #include "model/HeadlineTree.h"
-#include "parse/FeedParser.h"
-#include "parse/FeedScanParser.h"
 #include "platform/Files.h"
 
 #include <benchmark/benchmark.h>

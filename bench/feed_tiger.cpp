@@ -1,6 +1,6 @@
 // Tiger throughput on a 64 MB buffer, to compare with `rhash --tiger` on the same bytes (the buffer
 // is written to $QUILLAN_TIGER_DATA when that names a file).
-#include "parse/Tiger.h"
+#include "feeds/Tiger.h"
 #include "platform/Files.h"
 
 #include <benchmark/benchmark.h>

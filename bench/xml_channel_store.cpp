@@ -1,12 +1,13 @@
 // Loading and saving the channel store file of a large subscription list: ChannelStoreLoader
 // against a raw Expat pass over the same file whose handlers only count.
 #include "model/RssChannelStore.h"
-#include "parse/ExpatParser.h"
 #include "platform/Files.h"
+#include "xml/ExpatParser.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <expat.h>
 #include <memory>
 #include <string>
 

@@ -1,5 +1,5 @@
 // HtmlToText on tag-dense descriptions of growing size: the time per byte must stay flat.
-#include "parse/HtmlToText.h"
+#include "text/HtmlToText.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

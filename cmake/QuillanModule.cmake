@@ -1,20 +1,26 @@
-# quillan_engine_module(NAME DEPENDS lib... [DEFINITIONS name...])
-# Builds src/NAME/*.cpp into the static library quillan_NAME. Engine modules never see Qt:
-# nothing here puts Qt's headers on their include path.
+# quillan_engine_module(NAME [PUBLIC lib...] [PRIVATE lib...] [DEFINITIONS name...])
+# Builds src/NAME/*.cpp into the static library quillan_NAME. PUBLIC names what the folder's
+# headers need, PRIVATE what only its sources use, so a dependency reaches no further than it must.
+# Engine modules never see Qt: nothing here puts Qt's headers on their include path.
 function(quillan_engine_module name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;DEFINITIONS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  if(sources)
-    add_library(quillan_${name} STATIC ${sources})
-    set(scope PUBLIC)
-  else()
-    # A module whose code has not been written yet still stands in the layering.
-    add_library(quillan_${name} INTERFACE)
-    set(scope INTERFACE)
-  endif()
-  target_include_directories(quillan_${name} ${scope} "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(quillan_${name} ${scope} ${ARG_DEPENDS})
-  target_compile_definitions(quillan_${name} ${scope} ${ARG_DEFINITIONS})
+  add_library(quillan_${name} STATIC ${sources})
+  target_include_directories(quillan_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(quillan_${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  target_compile_definitions(quillan_${name} PRIVATE ${ARG_DEFINITIONS})
+endfunction()
+
+# quillan_qt_module(NAME [PUBLIC lib...] [PRIVATE lib...])
+# Builds src/NAME/*.cpp into the static library quillan_NAME with Qt Widgets on its interface:
+# only the user interface and the GUI's main are built this way.
+function(quillan_qt_module name)
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Gui Widgets)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(quillan_${name} STATIC ${sources})
+  target_include_directories(quillan_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(quillan_${name} PUBLIC Qt6::Gui Qt6::Widgets ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
 # quillan_test_suite(NAME DEPENDS lib... [ENVIRONMENT VAR=value...])

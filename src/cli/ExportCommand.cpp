@@ -1,11 +1,11 @@
 #include "cli/ExportCommand.h"
 
 #include "cli/FolderArgument.h"
+#include "config/Locale.h"
+#include "config/Settings.h"
 #include "model/RssChannelStore.h"
-#include "parse/OpmlExport.h"
+#include "opml/OpmlExport.h"
 #include "shell/ChannelStoreStartup.h"
-#include "shell/Locale.h"
-#include "shell/Settings.h"
 
 #include <optional>
 #include <ostream>

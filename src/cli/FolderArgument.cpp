@@ -1,11 +1,11 @@
 #include "cli/FolderArgument.h"
 
+#include "config/Locale.h"
 #include "model/ReservedFolders.h"
 #include "model/RssChannelObject.h"
 #include "model/RssChannelStore.h"
-#include "parse/OpmlNames.h"
+#include "opml/OpmlNames.h"
 #include "platform/Utf.h"
-#include "shell/Locale.h"
 
 #include <string>
 #include <vector>

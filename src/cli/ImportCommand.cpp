@@ -2,13 +2,13 @@
 
 #include "cli/FolderArgument.h"
 #include "cli/WriterLock.h"
+#include "config/Locale.h"
+#include "config/Paths.h"
+#include "config/Settings.h"
 #include "model/RssChannelStore.h"
-#include "parse/OpmlImport.h"
+#include "opml/OpmlImport.h"
 #include "platform/InstanceLock.h"
 #include "shell/ChannelStoreStartup.h"
-#include "shell/Locale.h"
-#include "shell/Paths.h"
-#include "shell/Settings.h"
 
 #include <optional>
 #include <ostream>

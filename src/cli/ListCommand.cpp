@@ -1,10 +1,10 @@
 #include "cli/ListCommand.h"
 
+#include "config/Locale.h"
+#include "config/Settings.h"
 #include "model/RssChannelStore.h"
 #include "platform/Utf.h"
 #include "shell/ChannelStoreStartup.h"
-#include "shell/Locale.h"
-#include "shell/Settings.h"
 
 #include <nlohmann/json.hpp>
 #include <ostream>

@@ -1,7 +1,7 @@
 #include "cli/ParseCommand.h"
 
+#include "feeds/FeedParser.h"
 #include "model/HeadlineTree.h"
-#include "parse/FeedParser.h"
 #include "platform/Utf.h"
 
 #include <cerrno>

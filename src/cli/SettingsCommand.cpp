@@ -1,7 +1,7 @@
 #include "cli/SettingsCommand.h"
 
+#include "config/Settings.h"
 #include "platform/Utf.h"
-#include "shell/Settings.h"
 
 #include <charconv>
 #include <ostream>

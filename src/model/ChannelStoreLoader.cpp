@@ -2,8 +2,8 @@
 
 #include "model/RssChannelObject.h"
 #include "model/RssTree.h"
-#include "parse/NumberText.h"
-#include "parse/TextTools.h"
+#include "text/NumberText.h"
+#include "text/TextTools.h"
 
 #include <memory>
 #include <new>

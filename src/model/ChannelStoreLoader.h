@@ -1,7 +1,7 @@
 #pragma once
 
-#include "parse/Timestamp.h"
-#include "parse/XmlTextParser.h"
+#include "text/Timestamp.h"
+#include "xml/XmlTextParser.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "model/HeadlineTree.h"
 
-#include "parse/DateTime.h"
+#include "text/DateTime.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/RssNewsObject.h"
-#include "parse/Timestamp.h"
+#include "text/Timestamp.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "model/RssChannelObject.h"
 
-#include "parse/DateTime.h"
-#include "parse/EscapeXml.h"
 #include "platform/Utf.h"
+#include "text/DateTime.h"
+#include "text/EscapeXml.h"
 
 #include <limits>
 

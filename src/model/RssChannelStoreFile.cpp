@@ -1,9 +1,9 @@
 // The channel store file (MyChannels.xml): RssChannelStore's loading and saving.
 #include "model/ChannelStoreLoader.h"
 #include "model/RssChannelStore.h"
-#include "parse/EscapeXml.h"
 #include "platform/Files.h"
 #include "platform/Utf.h"
+#include "text/EscapeXml.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "model/RssEnclosureObject.h"
 
-#include "parse/NumberText.h"
+#include "text/NumberText.h"
 
 namespace quillan {
 

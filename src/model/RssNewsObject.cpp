@@ -1,7 +1,7 @@
 #include "model/RssNewsObject.h"
 
-#include "parse/DateTime.h"
-#include "parse/NumberText.h"
+#include "text/DateTime.h"
+#include "text/NumberText.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "model/RssEnclosureObject.h"
 #include "model/RssObject.h"
-#include "parse/Timestamp.h"
+#include "text/Timestamp.h"
 
 #include <vector>
 

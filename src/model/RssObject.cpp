@@ -1,9 +1,9 @@
 #include "model/RssObject.h"
 
-#include "parse/EscapeXml.h"
-#include "parse/NumberText.h"
 #include "platform/Files.h"
 #include "platform/Utf.h"
+#include "text/EscapeXml.h"
+#include "text/NumberText.h"
 
 namespace quillan {
 

@@ -1,9 +1,9 @@
 #include "shell/ChannelStoreStartup.h"
 
+#include "config/Paths.h"
 #include "model/RssChannelStore.h"
-#include "parse/OpmlImport.h"
+#include "opml/OpmlImport.h"
 #include "platform/Files.h"
-#include "shell/Paths.h"
 
 #include <cerrno>
 #include <cstdio>

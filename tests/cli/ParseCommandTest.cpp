@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliRun.h"
-#include "parse/CacheName.h"
-#include "parse/FeedTestSupport.h"
+#include "feeds/CacheName.h"
+#include "feeds/FeedTestSupport.h"
 #include "platform/Files.h"
 #include "platform/Utf.h"
 

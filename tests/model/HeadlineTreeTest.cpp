@@ -1,7 +1,7 @@
 #include "model/HeadlineTree.h"
 
-#include "parse/DateTime.h"
 #include "support/ScopedTimeZone.h"
+#include "text/DateTime.h"
 
 #include <cstdlib>
 #include <ctime>

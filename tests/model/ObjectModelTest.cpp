@@ -2,7 +2,7 @@
 #include "model/RssChannelStore.h"
 #include "model/RssNewsObject.h"
 #include "model/WeatherObject.h"
-#include "parse/DateTime.h"
+#include "text/DateTime.h"
 
 #include <gtest/gtest.h>
 #include <limits>

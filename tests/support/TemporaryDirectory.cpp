@@ -19,11 +19,17 @@ TemporaryDirectory::TemporaryDirectory() {
     path_ = std::string(buffer.data()) + '/';
 }
 
-TemporaryDirectory::~TemporaryDirectory() { DeleteTree(path_); }
+TemporaryDirectory::~TemporaryDirectory() {
+    DeleteTree(path_);
+}
 
-TemporaryHome::TemporaryHome() { SetHomeDirectoryOverride(directory_.Path()); }
+TemporaryHome::TemporaryHome() {
+    SetHomeDirectoryOverride(directory_.Path());
+}
 
-TemporaryHome::~TemporaryHome() { SetHomeDirectoryOverride({}); }
+TemporaryHome::~TemporaryHome() {
+    SetHomeDirectoryOverride({});
+}
 
 std::string TestDataPath(const std::string& name) {
     const char* root = std::getenv("QUILLAN_TEST_DATA");

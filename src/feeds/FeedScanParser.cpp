@@ -1,0 +1,213 @@
+#include "feeds/FeedScanParser.h"
+
+#include "feeds/FeedElement.h"
+#include "feeds/FeedText.h"
+#include "text/DateTime.h"
+#include "text/HtmlToText.h"
+#include "text/NumberText.h"
+#include "text/TextTools.h"
+
+#include <algorithm>
+
+namespace quillan {
+
+namespace {
+
+bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+void LowerAscii(std::u16string& text) {
+    for (char16_t& character : text) {
+        if (character >= u'A' && character <= u'Z') {
+            character = char16_t(character - u'A' + u'a');
+        }
+    }
+}
+
+// The element's text, entity-decoded, trimmed and reduced from HTML to plain text.
+std::u16string PlainText(std::u16string text) {
+    DecodeEntities(text);
+    TrimSpace(text);
+    HtmlToText(text);
+    return text;
+}
+
+} // namespace
+
+void FeedScanParser::Reset() {
+    XmlTextParser::Reset();
+    count_ = 0;
+    newest_ = Timestamp();
+    media_.clear();
+    mediaSorted_ = true;
+    channelText_.clear();
+    atChannelLevel_ = false;
+    entityFilter_.Reset();
+    filtered_.clear();
+    openElementsWantText_.clear();
+    textWanted_ = 0;
+}
+
+bool FeedScanParser::Create() {
+    if (!XmlTextParser::Create()) {
+        return false;
+    }
+    EnableCharacterDataHandler(false);
+    return true;
+}
+
+bool FeedScanParser::Parse(const char* bytes, size_t count, bool isFinal) {
+    filtered_.clear();
+    entityFilter_.Filter(std::string_view(bytes, count), filtered_);
+    if (isFinal) {
+        entityFilter_.Finish(filtered_);
+    }
+    return XmlTextParser::Parse(filtered_.data(), filtered_.size(), isFinal);
+}
+
+const std::vector<MediaRecord>& FeedScanParser::GetMediaList() const {
+    if (!mediaSorted_) {
+        std::stable_sort(media_.begin(), media_.end(), [](const MediaRecord& left, const MediaRecord& right) {
+            return left.date > right.date;
+        });
+        mediaSorted_ = true;
+    }
+    return media_;
+}
+
+void FeedScanParser::StartDocument() {
+    count_ = 0;
+    media_.clear();
+    mediaSorted_ = true;
+    record_.date = Timestamp();
+    record_.url.clear();
+    channelText_.clear();
+}
+
+void FeedScanParser::OnStartElement(const char16_t* name, const char16_t** attributes) {
+    const FeedElement element = ClassifyFeedElement(name);
+    switch (element) {
+    case FeedElement::Forecasts:
+        StartDocument();
+        atChannelLevel_ = false;
+        newest_ = GetNow();
+        break;
+    case FeedElement::Channel:
+        StartDocument();
+        atChannelLevel_ = true;
+        break;
+    case FeedElement::Feed:
+        StartDocument();
+        atChannelLevel_ = false;
+        break;
+    case FeedElement::Item:
+    case FeedElement::Entry:
+        atChannelLevel_ = false;
+        break;
+    case FeedElement::Enclosure:
+        ReadEnclosure(attributes);
+        break;
+    default:
+        break;
+    }
+    // Character data is collected only inside the elements whose text is read.
+    const bool wantsText = element == FeedElement::Description || element == FeedElement::Summary ||
+                           element == FeedElement::PubDate || element == FeedElement::Updated ||
+                           element == FeedElement::City;
+    openElementsWantText_.push_back(wantsText);
+    if (wantsText && textWanted_++ == 0) {
+        EnableCharacterDataHandler(true);
+    }
+    XmlTextParser::OnStartElement(name, attributes);
+}
+
+void FeedScanParser::OnEndElement(const char16_t* name) {
+    const FeedElement element = ClassifyFeedElement(name);
+    switch (element) {
+    case FeedElement::Forecast:
+    case FeedElement::Item:
+    case FeedElement::Entry:
+        ++count_;
+        break;
+    case FeedElement::City:
+        channelText_ = PlainText(GetText());
+        break;
+    case FeedElement::Channel:
+    case FeedElement::Feed:
+        atChannelLevel_ = false;
+        break;
+    case FeedElement::Description:
+    case FeedElement::Summary: {
+        std::u16string decoded = GetText();
+        DecodeEntities(decoded);
+        if (atChannelLevel_ && element == FeedElement::Description) {
+            channelText_ = PlainText(GetText());
+            atChannelLevel_ = false;
+        }
+        ReadInlineImage(decoded);
+        break;
+    }
+    case FeedElement::PubDate:
+        record_.date = ReadFeedDate(GetText(), false);
+        newest_ = std::max(newest_, record_.date);
+        break;
+    case FeedElement::Updated:
+        newest_ = std::max(newest_, ReadFeedDate(GetText(), true));
+        break;
+    default:
+        break;
+    }
+    if (!openElementsWantText_.empty()) {
+        if (openElementsWantText_.back() && --textWanted_ == 0) {
+            EnableCharacterDataHandler(false);
+        }
+        openElementsWantText_.pop_back();
+    }
+    XmlTextParser::OnEndElement(name);
+}
+
+void FeedScanParser::ReadEnclosure(const char16_t** attributes) {
+    bool wanted = false;
+    for (size_t index = 0; attributes[index] != nullptr; index += 2) {
+        std::u16string attributeName = attributes[index];
+        DecodeEntities(attributeName);
+        std::u16string value = attributes[index + 1];
+        DecodeEntities(value);
+        if (EqualsIgnoringCase(attributeName, u"url")) {
+            record_.url = std::move(value);
+        } else if (EqualsIgnoringCase(attributeName, u"type")) {
+            LowerAscii(value);
+            if (StartsWith(value, u"audio") || StartsWith(value, u"image")) {
+                record_.type = std::move(value);
+                wanted = true;
+            }
+        } else if (EqualsIgnoringCase(attributeName, u"length")) {
+            record_.length = value.empty() || value.front() == u'-' ? 0 : ReadUnsigned64(value);
+        }
+    }
+    if (wanted) {
+        AppendRecord();
+    }
+}
+
+void FeedScanParser::ReadInlineImage(const std::u16string& decodedHtml) {
+    std::optional<std::u16string> source = FindInlineImage(decodedHtml);
+    if (!source) {
+        return;
+    }
+    record_.url = std::move(*source);
+    record_.type = u"image/*";
+    record_.date = GetNow();
+    record_.length = 0;
+    AppendRecord();
+}
+
+void FeedScanParser::AppendRecord() {
+    if (!media_.empty() && media_.back().date < record_.date) {
+        mediaSorted_ = false;
+    }
+    media_.push_back(record_);
+}
+
+} // namespace quillan

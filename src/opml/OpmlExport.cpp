@@ -1,0 +1,183 @@
+#include "opml/OpmlExport.h"
+
+#include "model/ReservedFolders.h"
+#include "model/RssChannelObject.h"
+#include "model/RssTreeNode.h"
+#include "opml/OpmlImport.h"
+#include "platform/Files.h"
+#include "platform/Utf.h"
+#include "text/EscapeXml.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quillan {
+
+namespace {
+
+// Deeper outlines are written at this indentation, so that a very deep tree stays linear in size.
+constexpr size_t kMaximumIndentLevel = 32;
+
+// Text as a quoted attribute value: the XML specials as entities, line breaks and tabs as character
+// references (so that they survive attribute normalisation), characters XML cannot carry left out.
+std::string AttributeValue(std::u16string_view text) {
+    std::u16string escaped;
+    for (const char16_t unit : EscapeXml(text)) {
+        switch (unit) {
+        case u'\t':
+            escaped += u"&#9;";
+            break;
+        case u'\n':
+            escaped += u"&#10;";
+            break;
+        case u'\r':
+            escaped += u"&#13;";
+            break;
+        default:
+            if (unit >= 0x20 && unit != 0xFFFE && unit != 0xFFFF) {
+                escaped += unit;
+            }
+        }
+    }
+    return ToUtf8(escaped);
+}
+
+class OpmlWriter {
+public:
+    explicit OpmlWriter(const FolderDisplayName& displayName) : displayName_(displayName) {}
+
+    void Begin(std::u16string_view title) {
+        document_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+        document_ += std::string("<opml version=\"2.0\" xmlns:quillan=\"") + kOpmlNamespace + "\">\r\n";
+        document_ +=
+            "  <head>\r\n    <title>" + AttributeValue(title) + "</title>\r\n  </head>\r\n  <body>\r\n";
+    }
+
+    std::string End() {
+        document_ += "  </body>\r\n</opml>\r\n";
+        return std::move(document_);
+    }
+
+    // A folder outline at the top level, with everything below it.
+    void WriteTopLevelFolder(const RssTreeNode& folder) {
+        const std::u16string& name = folder.GetObject().GetName();
+        std::string attributes = " text=\"" + AttributeValue(displayName_(name)) + '"';
+        if (name.starts_with(ReservedFolders::kReservedPrefix)) {
+            attributes +=
+                std::string(" ") + kOpmlReservedFolderAttribute + "=\"" + AttributeValue(name) + '"';
+        }
+        WriteFolder(folder, attributes, folder.GetChildren().size());
+    }
+
+    // The channels kept directly in the root, in one outline without a name.
+    void WriteRootChannels(const RssTreeNode& root) {
+        const auto& children = root.GetChildren();
+        if (std::none_of(children.begin(), children.end(),
+                         [](const auto& child) { return IsChannel(*child); })) {
+            return;
+        }
+        Line(0, "<outline text=\"\">");
+        for (const auto& child : children) {
+            if (IsChannel(*child)) {
+                WriteChannel(*child->As<RssChannelObject>(), 1);
+            }
+        }
+        Line(0, "</outline>");
+    }
+
+    static bool IsChannel(const RssTreeNode& node) { return node.As<RssChannelObject>() != nullptr; }
+
+private:
+    // Writes the folder and its subtree with a work list instead of recursion.
+    void WriteFolder(const RssTreeNode& folder, const std::string& attributes, size_t childCount) {
+        if (childCount == 0) {
+            Line(0, "<outline" + attributes + "/>");
+            return;
+        }
+        Line(0, "<outline" + attributes + ">");
+        struct Pending {
+            const RssTreeNode* folder;
+            size_t nextChild;
+        };
+        std::vector<Pending> pending{{&folder, 0}};
+        while (!pending.empty()) {
+            Pending& current = pending.back();
+            const size_t depth = pending.size();
+            if (current.nextChild == current.folder->GetChildCount()) {
+                pending.pop_back();
+                Line(depth - 1, "</outline>");
+                continue;
+            }
+            const RssTreeNode& child = *current.folder->GetChild(current.nextChild++);
+            if (const auto* channel = child.As<RssChannelObject>()) {
+                WriteChannel(*channel, depth);
+                continue;
+            }
+            const std::string text =
+                " text=\"" + AttributeValue(displayName_(child.GetObject().GetName())) + '"';
+            if (!child.HasChildren()) {
+                Line(depth, "<outline" + text + "/>");
+                continue;
+            }
+            Line(depth, "<outline" + text + ">");
+            pending.push_back({&child, 0});
+        }
+    }
+
+    void WriteChannel(const RssChannelObject& channel, size_t depth) {
+        const std::string title = AttributeValue(channel.GetName());
+        Line(depth, "<outline type=\"rss\" text=\"" + title + "\" title=\"" + title + "\" xmlUrl=\"" +
+                        AttributeValue(channel.GetLink()) + "\" description=\"" +
+                        AttributeValue(channel.GetDesc()) + "\"/>");
+    }
+
+    void Line(size_t depth, const std::string& text) {
+        document_.append(4 + 2 * std::min(depth, kMaximumIndentLevel), ' ');
+        document_ += text;
+        document_ += "\r\n";
+    }
+
+    const FolderDisplayName& displayName_;
+    std::string document_;
+};
+
+} // namespace
+
+std::u16string GetEnglishFolderDisplayName(std::u16string_view storedName) {
+    return std::u16string(GetDefaultFolderDisplayName(storedName));
+}
+
+bool FormatOpml(const RssTreeNode& folder, const FolderDisplayName& displayName, std::string& document) {
+    if (OpmlWriter::IsChannel(folder)) {
+        return false;
+    }
+    OpmlWriter writer(displayName);
+    if (folder.GetParent()) {
+        writer.Begin(displayName(folder.GetObject().GetName()));
+        writer.WriteTopLevelFolder(folder);
+    } else {
+        writer.Begin(u"Quillan channels");
+        writer.WriteRootChannels(folder);
+        for (const auto& child : folder.GetChildren()) {
+            if (!OpmlWriter::IsChannel(*child)) {
+                writer.WriteTopLevelFolder(*child);
+            }
+        }
+    }
+    document = writer.End();
+    return true;
+}
+
+bool ExportOpml(const RssTreeNode& folder, const std::string& path, const FolderDisplayName& displayName,
+                std::string* error) {
+    std::string document;
+    if (!FormatOpml(folder, displayName, document)) {
+        if (error) {
+            *error = "a channel is not a folder";
+        }
+        return false;
+    }
+    return WriteFileAtomically(path, document, error);
+}
+
+} // namespace quillan

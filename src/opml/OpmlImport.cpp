@@ -1,0 +1,212 @@
+#include "opml/OpmlImport.h"
+
+#include "model/RssChannelObject.h"
+#include "model/RssChannelStore.h"
+#include "model/RssTree.h"
+#include "opml/OpmlNames.h"
+#include "platform/Utf.h"
+
+#include <algorithm>
+#include <pugixml.hpp>
+#include <unordered_set>
+
+namespace quillan {
+
+namespace {
+
+constexpr uint32_t kImportedFolderFlags = ObjectFlags::kRootOrNews;
+constexpr uint32_t kImportedChannelFlags = ObjectFlags::kNotCounted;
+
+std::u16string Attribute(pugi::xml_node node, const char* name) {
+    return ToUtf16(node.attribute(name).value());
+}
+
+RssTreeNode& AddFolder(RssTreeNode& parent, std::u16string name) {
+    auto folder = std::make_unique<RssObject>(std::move(name));
+    folder->SetFlags(kImportedFolderFlags);
+    return parent.AddChild(std::make_unique<RssTreeNode>(std::move(folder)));
+}
+
+bool IsFolder(const RssTreeNode& node) {
+    const RssObject& object = node.GetObject();
+    return object.GetClassName() == u"RssObject" && object.HasFlag(ObjectFlags::kRootOrNews);
+}
+
+// The name of a top-level outline: its text, or the reserved folder our exports mark it as.
+std::u16string TopLevelFolderName(pugi::xml_node outline) {
+    std::u16string reserved = Attribute(outline, kOpmlReservedFolderAttribute);
+    if (reserved.starts_with(u"~!")) {
+        return reserved;
+    }
+    return Attribute(outline, "text");
+}
+
+// Reads the children of a top-level outline, at any depth, with a work list instead of recursion:
+// an element without "xmlUrl" is a folder whose children are read in turn, one with it a channel.
+void ReadOutlines(pugi::xml_node outline, RssTreeNode& folder, std::vector<RssChannelObject*>& newChannels) {
+    struct Pending {
+        pugi::xml_node next;
+        RssTreeNode* folder;
+    };
+    std::vector<Pending> pending{{outline.first_child(), &folder}};
+    while (!pending.empty()) {
+        Pending& current = pending.back();
+        pugi::xml_node node = current.next;
+        if (!node) {
+            pending.pop_back();
+            continue;
+        }
+        current.next = node.next_sibling();
+        RssTreeNode& parent = *current.folder;
+        if (node.type() != pugi::node_element) {
+            continue;
+        }
+        std::u16string link = Attribute(node, "xmlUrl");
+        if (link.empty()) {
+            RssTreeNode& child = AddFolder(parent, Attribute(node, "text"));
+            pending.push_back({node.first_child(), &child});
+            continue;
+        }
+        std::u16string title = Attribute(node, "title");
+        if (title.empty()) {
+            title = Attribute(node, "text");
+        }
+        auto channel = std::make_unique<RssChannelObject>(std::move(title), std::move(link),
+                                                          Attribute(node, "description"), std::u16string());
+        channel->SetFlags(kImportedChannelFlags);
+        RssChannelObject& added = *channel;
+        parent.AddChild(std::make_unique<RssTreeNode>(std::move(channel)));
+        newChannels.push_back(&added);
+    }
+}
+
+// The names of the node's ancestors from the top down, without the unnamed ones.
+std::vector<std::u16string> GetFolderPath(const RssTreeNode& node) {
+    std::vector<std::u16string> path;
+    for (const RssTreeNode* ancestor = node.GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+        if (!ancestor->GetObject().GetName().empty()) {
+            path.push_back(ancestor->GetObject().GetName());
+        }
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+RssTreeNode* FindChildFolder(const RssTreeNode& parent, std::u16string_view name) {
+    for (const auto& child : parent.GetChildren()) {
+        if (IsFolder(*child) && EqualsIgnoringLetterCase(child->GetObject().GetName(), name)) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+// The folder a channel with this path goes to below the target, made where it does not exist yet.
+RssTreeNode& FindOrCreateFolder(RssTreeNode& target, const std::vector<std::u16string>& path) {
+    RssTreeNode* current = &target;
+    size_t index = 0;
+    if (!path.empty() && EqualsIgnoringLetterCase(path.front(), target.GetObject().GetName())) {
+        index = 1;
+    }
+    for (; index < path.size(); ++index) {
+        RssTreeNode* found = FindChildFolder(*current, path[index]);
+        if (!found) {
+            break;
+        }
+        current = found;
+    }
+    for (; index < path.size(); ++index) {
+        current = &AddFolder(*current, path[index]);
+    }
+    return *current;
+}
+
+void SortChildren(RssTreeNode& node) {
+    if (node.GetChildCount() < 2) {
+        return;
+    }
+    std::vector<std::unique_ptr<RssTreeNode>> children;
+    while (node.HasChildren()) {
+        children.push_back(node.RemoveChildAt(node.GetChildCount() - 1));
+    }
+    std::reverse(children.begin(), children.end());
+    std::stable_sort(children.begin(), children.end(), [](const auto& left, const auto& right) {
+        return LessIgnoringLetterCase(left->GetObject().GetName(), right->GetObject().GetName());
+    });
+    for (auto& child : children) {
+        node.AddChild(std::move(child));
+    }
+}
+
+} // namespace
+
+bool ImportOpml(const std::string& path, RssTree& temporaryTree,
+                std::vector<RssChannelObject*>& newChannels) {
+    newChannels.clear();
+    temporaryTree.Clear();
+    pugi::xml_document document;
+    // Without DOCTYPE processing no entity of the file is expanded and no other file is read.
+    if (!document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto)) {
+        return false;
+    }
+    auto root = std::make_unique<RssObject>();
+    root->SetFlags(kImportedFolderFlags);
+    temporaryTree.SetRoot(std::make_unique<RssTreeNode>(std::move(root)));
+    RssTreeNode& temporaryRoot = *temporaryTree.GetRoot();
+    const pugi::xml_node body = document.document_element().child("body");
+    for (pugi::xml_node outline : body.children("outline")) {
+        RssTreeNode& folder = AddFolder(temporaryRoot, TopLevelFolderName(outline));
+        ReadOutlines(outline, folder, newChannels);
+    }
+    SortByName(temporaryRoot);
+    return true;
+}
+
+bool MergeOpml(RssChannelStore& store, const std::string& path, RssTreeNode& target) {
+    RssTree temporaryTree;
+    std::vector<RssChannelObject*> newChannels;
+    if (!ImportOpml(path, temporaryTree, newChannels)) {
+        return false;
+    }
+    // Feeds already subscribed are dropped, and so is every listing of a feed after its first.
+    std::unordered_set<std::u16string> subscribed;
+    for (const RssChannelObject* channel : store.GetChannels()) {
+        subscribed.insert(channel->GetLink());
+    }
+    std::vector<RssChannelObject*> added;
+    for (RssChannelObject* channel : newChannels) {
+        if (subscribed.insert(channel->GetLink()).second) {
+            added.push_back(channel);
+        }
+    }
+    for (RssChannelObject* channel : added) {
+        RssTreeNode& node = *channel->GetTreeNode();
+        RssTreeNode& folder = FindOrCreateFolder(target, GetFolderPath(node));
+        store.AddChannel(folder, std::make_unique<RssChannelObject>(*channel));
+        node.GetParent()->RemoveChild(&node);
+    }
+    SortByName(target);
+    return true;
+}
+
+bool ImportOpml(RssChannelStore& store, const std::string& path) {
+    RssTreeNode* root = store.GetRoot();
+    return root && MergeOpml(store, path, *root);
+}
+
+void SortByName(RssTreeNode& node) {
+    // Sorting a level only reorders its children, so the work list stays valid without recursion.
+    std::vector<RssTreeNode*> pending{&node};
+    while (!pending.empty()) {
+        RssTreeNode* current = pending.back();
+        pending.pop_back();
+        SortChildren(*current);
+        for (const auto& child : current->GetChildren()) {
+            if (child->HasChildren()) {
+                pending.push_back(child.get());
+            }
+        }
+    }
+}
+
+} // namespace quillan

@@ -1,0 +1,3 @@
+#include "text/Fine.h"
+
+#include <QString>
