@@ -56,11 +56,9 @@ public:
     static void XMLCALL Default(void* userData, const XML_Char* text, int length) {
         Self(userData).OnDefault(Wide(text), length);
     }
-    // Fills Expat's record for an encoding it does not know itself: the single-byte encodings of
-    // SingleByteEncodings.h are answered, every other is refused.
-    static int XMLCALL UnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+    static int XMLCALL UnknownEncoding(void* handlerData, const XML_Char* name, XML_Encoding* info) {
         SingleByteTable table;
-        if (name == nullptr || !BuildSingleByteTable(std::u16string_view(Wide(name)), table)) {
+        if (!Self(handlerData).OnUnknownEncoding(Wide(name), table)) {
             return XML_STATUS_ERROR;
         }
         std::copy(table.begin(), table.end(), info->map);
@@ -261,6 +259,10 @@ void XmlEventParser::OnDefault(const char16_t*, int) {}
 
 bool XmlEventParser::OnExternalEntityRef() {
     return false;
+}
+
+bool XmlEventParser::OnUnknownEncoding(const char16_t* name, SingleByteTable& map) {
+    return name != nullptr && BuildSingleByteTable(std::u16string_view(name), map);
 }
 
 void XmlEventParser::OnStartNamespaceDecl(const char16_t*, const char16_t*) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "xml/ExpatParser.h"
+#include "xml/SingleByteEncodings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +70,10 @@ protected:
     virtual void OnEndCdataSection();
     virtual void OnDefault(const char16_t* text, int length);
     virtual bool OnExternalEntityRef();
+    // Fills the byte-to-character map of an encoding Expat does not know itself (-1 for bytes
+    // that are not characters); the base answers for the single-byte encodings of
+    // SingleByteEncodings.h and refuses every other.
+    virtual bool OnUnknownEncoding(const char16_t* name, SingleByteTable& map);
     virtual void OnStartNamespaceDecl(const char16_t* prefix, const char16_t* uri);
     virtual void OnEndNamespaceDecl(const char16_t* prefix);
     // The encoding is null when the declaration names none; standalone is true only for "yes".
