@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -56,15 +57,12 @@ bool ListDirectory(const std::string& directory, std::vector<std::string>& files
     return true;
 }
 
+// Copies one file with the platform's own copy, which handles empty files (a stream copy that
+// inserts nothing reports failure) and replaces a file already at the target.
 bool CopyFile(const std::string& from, const std::string& to) {
-    std::ifstream input(from, std::ios::binary);
-    if (!input) {
-        return false;
-    }
-    std::ofstream output(to, std::ios::binary | std::ios::trunc);
-    output << input.rdbuf();
-    output.flush();
-    return static_cast<bool>(output);
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    return !error;
 }
 
 } // namespace

@@ -52,6 +52,29 @@ TEST(FilesTest, CopyAndDeleteDeepTrees) {
     EXPECT_FALSE(CopyTree(directory.Path() + "missing/", directory.Path() + "other/"));
 }
 
+// An empty icon or feed file must not stop a move of the content half-way: a stream copy that
+// inserts nothing reports failure.
+TEST(FilesTest, CopyTreeCopiesEmptyFilesAndNestedFolders) {
+    test::TemporaryDirectory directory;
+    const std::string from = directory.Path() + "from/";
+    ASSERT_TRUE(CreatePath(from + "00001/icons/"));
+    ASSERT_TRUE(CreatePath(from + "00002/"));
+    ASSERT_TRUE(CreatePath(from + "empty/"));
+    WriteFile(from + "MyChannels.xml", "<channelData/>");
+    WriteFile(from + "00001/feed.xml", "");
+    WriteFile(from + "00001/icons/favicon.ico", "");
+    WriteFile(from + "00001/icons/after.gif", "GIF89a");
+    WriteFile(from + "00002/story.html", "");
+    const std::string to = directory.Path() + "to/";
+    ASSERT_TRUE(CopyTree(from, to));
+    EXPECT_EQ(ReadWholeFile(to + "MyChannels.xml"), "<channelData/>");
+    EXPECT_EQ(ReadWholeFile(to + "00001/feed.xml"), "");
+    EXPECT_EQ(ReadWholeFile(to + "00001/icons/favicon.ico"), "");
+    EXPECT_EQ(ReadWholeFile(to + "00001/icons/after.gif"), "GIF89a");
+    EXPECT_EQ(ReadWholeFile(to + "00002/story.html"), "");
+    EXPECT_TRUE(IsDirectory(to + "empty"));
+}
+
 TEST(FilesTest, AtomicWritesReplaceWholeFilesOnly) {
     test::TemporaryDirectory directory;
     const std::string path = directory.Path() + "MyChannels.xml";
