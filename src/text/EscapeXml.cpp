@@ -4,11 +4,9 @@ namespace quillan {
 
 namespace {
 
+// Tab, line feed and carriage return are written as references before this is asked.
 bool IsAllowedInXml(char16_t character) {
-    if (character < 0x20) {
-        return character == u'\t' || character == u'\n' || character == u'\r';
-    }
-    return character != 0xFFFE && character != 0xFFFF;
+    return character >= 0x20 && character != 0xFFFE && character != 0xFFFF;
 }
 
 } // namespace
@@ -32,6 +30,17 @@ std::u16string EscapeXml(std::u16string_view text) {
             break;
         case u'\'':
             escaped += u"&apos;";
+            break;
+        // Line breaks and tabs as character references: an XML reader turns them into spaces in an
+        // attribute value, and a carriage return into a line feed in element text.
+        case u'\t':
+            escaped += u"&#9;";
+            break;
+        case u'\n':
+            escaped += u"&#10;";
+            break;
+        case u'\r':
+            escaped += u"&#13;";
             break;
         default:
             // Control characters and U+FFFE/U+FFFF cannot appear in an XML document in any form;

@@ -10,8 +10,13 @@ namespace quillan {
 TEST(EscapeXmlTest, WritesTheFiveSpecialCharactersAsEntities) {
     EXPECT_EQ(EscapeXml(u"<a href=\"x\">Tom & Jerry's</a>"),
               u"&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&apos;s&lt;/a&gt;");
-    EXPECT_EQ(EscapeXml(u"25\u00B0C \U0001F4F0 \t\r\n"), u"25\u00B0C \U0001F4F0 \t\r\n");
+    EXPECT_EQ(EscapeXml(u"25\u00B0C \U0001F4F0"), u"25\u00B0C \U0001F4F0");
     EXPECT_EQ(EscapeXml(u""), u"");
+}
+
+// Written raw, a reader would turn them into spaces in an attribute value.
+TEST(EscapeXmlTest, WritesLineBreaksAndTabsAsCharacterReferences) {
+    EXPECT_EQ(EscapeXml(u"a\tb\r\nc\nd\re"), u"a&#9;b&#13;&#10;c&#10;d&#13;e");
 }
 
 TEST(EscapeXmlTest, CharactersXmlCannotHoldBecomeReplacementCharacters) {
@@ -44,8 +49,6 @@ TEST(EscapeXmlTest, TheResultAlwaysParsesBackToTheText) {
         if ((character < 0x20 && character != u'\t' && character != u'\n' && character != u'\r') ||
             character >= 0xFFFE) {
             character = u'\uFFFD';
-        } else if (character == u'\t' || character == u'\n' || character == u'\r') {
-            character = u' '; // attribute values have their white space normalised
         }
     }
     EXPECT_EQ(reader.value, expected);
