@@ -4,7 +4,7 @@
 #include "model/ReservedFolders.h"
 #include "model/RssChannelObject.h"
 #include "model/RssChannelStore.h"
-#include "opml/OpmlNames.h"
+#include "platform/LetterCase.h"
 #include "platform/Utf.h"
 
 #include <string>

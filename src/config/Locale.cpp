@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "config/StringTable.h"
 #include "model/ReservedFolders.h"
+#include "platform/LetterCase.h"
 #include "platform/Utf.h"
 
 #include <charconv>
@@ -13,19 +14,6 @@
 namespace quillan {
 
 namespace {
-
-bool EqualsIgnoringCase(const char* left, const char* right) {
-    for (; *left && *right; ++left, ++right) {
-        const auto lower = [](char character) {
-            return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
-                                                        : character;
-        };
-        if (lower(*left) != lower(*right)) {
-            return false;
-        }
-    }
-    return *left == *right;
-}
 
 // The first child element, of any name, whose "id" attribute reads exactly as the number in decimal.
 pugi::xml_node FindChildById(pugi::xml_node parent, const std::string& id) {
@@ -39,7 +27,7 @@ pugi::xml_node FindChildById(pugi::xml_node parent, const std::string& id) {
 
 pugi::xml_node FindChildIgnoringCase(pugi::xml_node parent, const char* name) {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && EqualsIgnoringCase(child.name(), name)) {
+        if (child.type() == pugi::node_element && EqualsIgnoringAsciiCase(child.name(), name)) {
             return child;
         }
     }
@@ -212,7 +200,7 @@ bool Locale::FindInFile(std::u16string& text, unsigned number, unsigned display,
     pugi::xml_node displayElement;
     for (pugi::xml_node displays = language.first_child(); displays && !displayElement;
          displays = displays.next_sibling()) {
-        if (displays.type() == pugi::node_element && EqualsIgnoringCase(displays.name(), "displays")) {
+        if (displays.type() == pugi::node_element && EqualsIgnoringAsciiCase(displays.name(), "displays")) {
             displayElement = FindChildById(displays, displayId);
         }
     }

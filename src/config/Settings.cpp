@@ -1,5 +1,7 @@
 #include "config/Settings.h"
 
+#include "platform/LetterCase.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,42 +16,43 @@ using Type = SettingDescription::Type;
 constexpr std::string_view kProgramKey = "quillan";
 
 constexpr std::array kSettings{
-    SettingDescription{"EmailIndex", SettingsSection::Account, Type::Dword, 0,
+    SettingDescription{SettingId::EmailIndex, "EmailIndex", SettingsSection::Account, Type::Dword, 0,
                        "index of the e-mail account used for sharing"},
-    SettingDescription{"RefreshOption", SettingsSection::General, Type::Dword, 0,
+    SettingDescription{SettingId::RefreshOption, "RefreshOption", SettingsSection::General, Type::Dword, 0,
                        "automatic refresh: 0 never, 1 on mains power, 2 hourly, 3 daily"},
-    SettingDescription{"DownloadImages", SettingsSection::General, Type::Dword, 1,
+    SettingDescription{SettingId::DownloadImages, "DownloadImages", SettingsSection::General, Type::Dword, 1,
                        "download story images (0/1)"},
-    SettingDescription{"DownloadAudio", SettingsSection::General, Type::Dword, 1,
+    SettingDescription{SettingId::DownloadAudio, "DownloadAudio", SettingsSection::General, Type::Dword, 1,
                        "download podcast audio (0/1)"},
-    SettingDescription{"DownloadTimeIndex", SettingsSection::General, Type::Dword, 0,
-                       "podcast download-time choice"},
-    SettingDescription{"ArticleLengthIndex", SettingsSection::General, Type::Dword, 0,
-                       "headline list details: 0 off, 1 on"},
-    SettingDescription{"ViewMode", SettingsSection::General, Type::Dword, 0,
+    SettingDescription{SettingId::DownloadTimeIndex, "DownloadTimeIndex", SettingsSection::General,
+                       Type::Dword, 0, "podcast download-time choice"},
+    SettingDescription{SettingId::ArticleLengthIndex, "ArticleLengthIndex", SettingsSection::General,
+                       Type::Dword, 0, "headline list details: 0 off, 1 on"},
+    SettingDescription{SettingId::ViewMode, "ViewMode", SettingsSection::General, Type::Dword, 0,
                        "story view: 0 page, 1 speed reading"},
-    SettingDescription{"ViewSpeed", SettingsSection::General, Type::Dword, 0, "speed-reading speed, 0 to 3"},
-    SettingDescription{"TemperatureScale", SettingsSection::General, Type::Dword, 0,
-                       "weather temperature unit"},
-    SettingDescription{"FontSize%d", SettingsSection::General, Type::Dword, 1,
+    SettingDescription{SettingId::ViewSpeed, "ViewSpeed", SettingsSection::General, Type::Dword, 0,
+                       "speed-reading speed, 0 to 3"},
+    SettingDescription{SettingId::TemperatureScale, "TemperatureScale", SettingsSection::General, Type::Dword,
+                       0, "weather temperature unit"},
+    SettingDescription{SettingId::FontSize, "FontSize%d", SettingsSection::General, Type::Dword, 1,
                        "text size of list N: 0 small, 1 medium, 2 large"},
-    SettingDescription{"ListSortMode%d", SettingsSection::General, Type::Dword, 0,
+    SettingDescription{SettingId::ListSortMode, "ListSortMode%d", SettingsSection::General, Type::Dword, 0,
                        "order of list N (headlines, list 3: 0 by date, 1 by rank); list 2 defaults to 1"},
-    SettingDescription{"LastRunVersion", SettingsSection::General, Type::String, 0,
+    SettingDescription{SettingId::LastRunVersion, "LastRunVersion", SettingsSection::General, Type::String, 0,
                        "program version of the last run"},
-    SettingDescription{"CurrentVersion", SettingsSection::General, Type::String, 0,
+    SettingDescription{SettingId::CurrentVersion, "CurrentVersion", SettingsSection::General, Type::String, 0,
                        "version last offered by the update check"},
-    SettingDescription{"AideRssPostRankState", SettingsSection::General, Type::Dword, 1,
-                       "PostRank filtering on (0/1)"},
-    SettingDescription{"AideRssPostRankLevel", SettingsSection::General, Type::Dword, 0,
-                       "PostRank level choice"},
-    SettingDescription{"AideRssPostRankMaxStories", SettingsSection::General, Type::Dword, 25,
-                       "PostRank maximum number of stories"},
-    SettingDescription{"ChannelIndex", SettingsSection::General, Type::Dword, 0,
+    SettingDescription{SettingId::AideRssPostRankState, "AideRssPostRankState", SettingsSection::General,
+                       Type::Dword, 1, "PostRank filtering on (0/1)"},
+    SettingDescription{SettingId::AideRssPostRankLevel, "AideRssPostRankLevel", SettingsSection::General,
+                       Type::Dword, 0, "PostRank level choice"},
+    SettingDescription{SettingId::AideRssPostRankMaxStories, "AideRssPostRankMaxStories",
+                       SettingsSection::General, Type::Dword, 25, "PostRank maximum number of stories"},
+    SettingDescription{SettingId::ChannelIndex, "ChannelIndex", SettingsSection::General, Type::Dword, 0,
                        "last channel number handed out"},
-    SettingDescription{"ContentPath", SettingsSection::Storage, Type::String, 0,
+    SettingDescription{SettingId::ContentPath, "ContentPath", SettingsSection::Storage, Type::String, 0,
                        "where channel content is kept (empty: the home's Content/)"},
-    SettingDescription{"Language_Id", SettingsSection::General, Type::Dword, 0,
+    SettingDescription{SettingId::LanguageId, "Language_Id", SettingsSection::General, Type::Dword, 0,
                        "language of the interface texts"},
 };
 
@@ -72,18 +75,15 @@ std::string ValueName(const SettingDescription& setting, int listNumber) {
     return name;
 }
 
-const SettingDescription& Describe(std::string_view name) {
-    return *std::find_if(kSettings.begin(), kSettings.end(),
-                         [&](const SettingDescription& setting) { return setting.name == name; });
+constexpr bool TableFollowsTheIds() {
+    for (size_t index = 0; index < kSettings.size(); ++index) {
+        if (static_cast<size_t>(kSettings[index].id) != index) {
+            return false;
+        }
+    }
+    return true;
 }
-
-bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
+static_assert(TableFollowsTheIds(), "kSettings lists the settings in the order of SettingId");
 
 } // namespace
 
@@ -91,6 +91,10 @@ Settings::Settings(const std::string& home) : store_(home + "settings.reg") {}
 
 std::span<const SettingDescription> Settings::GetDescriptions() {
     return kSettings;
+}
+
+const SettingDescription& Settings::Describe(SettingId id) {
+    return kSettings[static_cast<size_t>(id)];
 }
 
 std::string Settings::GetKeyPath(int section) {
@@ -105,13 +109,13 @@ const SettingDescription* Settings::Find(std::string_view name, int& listNumber)
     for (const auto& setting : kSettings) {
         const std::string_view base = BaseName(setting);
         if (!IsListSetting(setting)) {
-            if (EqualsIgnoringCase(name, base)) {
+            if (EqualsIgnoringAsciiCase(name, base)) {
                 return &setting;
             }
             continue;
         }
         if (name.size() <= base.size() || name.size() > base.size() + 9 ||
-            !EqualsIgnoringCase(name.substr(0, base.size()), base)) {
+            !EqualsIgnoringAsciiCase(name.substr(0, base.size()), base)) {
             continue;
         }
         const std::string_view digits = name.substr(base.size());
@@ -125,7 +129,7 @@ const SettingDescription* Settings::Find(std::string_view name, int& listNumber)
 }
 
 uint32_t Settings::GetDefaultDword(const SettingDescription& setting, int listNumber) {
-    if (setting.name == "ListSortMode%d" && listNumber == 2) {
+    if (setting.id == SettingId::ListSortMode && listNumber == 2) {
         return 1;
     }
     return setting.defaultDword;
@@ -148,136 +152,136 @@ bool Settings::WriteString(const SettingDescription& setting, std::u16string_vie
     return store_.WriteString(GetKeyPath(static_cast<int>(setting.section)), setting.name, value);
 }
 
-uint32_t Settings::ReadDword(std::string_view name, int listNumber) const {
-    const SettingDescription& setting = Describe(name);
+uint32_t Settings::ReadDword(SettingId id, int listNumber) const {
+    const SettingDescription& setting = Describe(id);
     return ReadStoredDword(setting, listNumber).value_or(GetDefaultDword(setting, listNumber));
 }
 
-void Settings::WriteDword(std::string_view name, uint32_t value, int listNumber) {
-    WriteDword(Describe(name), listNumber, value);
+void Settings::WriteDword(SettingId id, int listNumber, uint32_t value) {
+    WriteDword(Describe(id), listNumber, value);
 }
 
-std::u16string Settings::ReadString(std::string_view name) const {
-    return ReadStoredString(Describe(name)).value_or(std::u16string());
+std::u16string Settings::ReadString(SettingId id) const {
+    return ReadStoredString(Describe(id)).value_or(std::u16string());
 }
 
-void Settings::WriteString(std::string_view name, std::u16string_view value) {
-    WriteString(Describe(name), value);
+void Settings::WriteString(SettingId id, std::u16string_view value) {
+    WriteString(Describe(id), value);
 }
 
 uint32_t Settings::GetEmailIndex() const {
-    return ReadDword("EmailIndex");
+    return ReadDword(SettingId::EmailIndex);
 }
 void Settings::SetEmailIndex(uint32_t value) {
-    WriteDword("EmailIndex", value);
+    WriteDword(SettingId::EmailIndex, 0, value);
 }
 uint32_t Settings::GetRefreshOption() const {
-    return ReadDword("RefreshOption");
+    return ReadDword(SettingId::RefreshOption);
 }
 void Settings::SetRefreshOption(uint32_t value) {
-    WriteDword("RefreshOption", value);
+    WriteDword(SettingId::RefreshOption, 0, value);
 }
 uint32_t Settings::GetDownloadImages() const {
-    return ReadDword("DownloadImages");
+    return ReadDword(SettingId::DownloadImages);
 }
 void Settings::SetDownloadImages(uint32_t value) {
-    WriteDword("DownloadImages", value);
+    WriteDword(SettingId::DownloadImages, 0, value);
 }
 uint32_t Settings::GetDownloadAudio() const {
-    return ReadDword("DownloadAudio");
+    return ReadDword(SettingId::DownloadAudio);
 }
 void Settings::SetDownloadAudio(uint32_t value) {
-    WriteDword("DownloadAudio", value);
+    WriteDword(SettingId::DownloadAudio, 0, value);
 }
 uint32_t Settings::GetDownloadTimeIndex() const {
-    return ReadDword("DownloadTimeIndex");
+    return ReadDword(SettingId::DownloadTimeIndex);
 }
 void Settings::SetDownloadTimeIndex(uint32_t value) {
-    WriteDword("DownloadTimeIndex", value);
+    WriteDword(SettingId::DownloadTimeIndex, 0, value);
 }
 uint32_t Settings::GetArticleLengthIndex() const {
-    return ReadDword("ArticleLengthIndex");
+    return ReadDword(SettingId::ArticleLengthIndex);
 }
 void Settings::SetArticleLengthIndex(uint32_t value) {
-    WriteDword("ArticleLengthIndex", value);
+    WriteDword(SettingId::ArticleLengthIndex, 0, value);
 }
 uint32_t Settings::GetViewMode() const {
-    return ReadDword("ViewMode");
+    return ReadDword(SettingId::ViewMode);
 }
 void Settings::SetViewMode(uint32_t value) {
-    WriteDword("ViewMode", value);
+    WriteDword(SettingId::ViewMode, 0, value);
 }
 uint32_t Settings::GetViewSpeed() const {
-    return ReadDword("ViewSpeed");
+    return ReadDword(SettingId::ViewSpeed);
 }
 void Settings::SetViewSpeed(uint32_t value) {
-    WriteDword("ViewSpeed", value);
+    WriteDword(SettingId::ViewSpeed, 0, value);
 }
 uint32_t Settings::GetTemperatureScale() const {
-    return ReadDword("TemperatureScale");
+    return ReadDword(SettingId::TemperatureScale);
 }
 void Settings::SetTemperatureScale(uint32_t value) {
-    WriteDword("TemperatureScale", value);
+    WriteDword(SettingId::TemperatureScale, 0, value);
 }
 uint32_t Settings::GetFontSize(int list) const {
-    return ReadDword("FontSize%d", list);
+    return ReadDword(SettingId::FontSize, list);
 }
 void Settings::SetFontSize(int list, uint32_t value) {
-    WriteDword("FontSize%d", value, list);
+    WriteDword(SettingId::FontSize, list, value);
 }
 uint32_t Settings::GetListSortMode(int list) const {
-    return ReadDword("ListSortMode%d", list);
+    return ReadDword(SettingId::ListSortMode, list);
 }
 void Settings::SetListSortMode(int list, uint32_t value) {
-    WriteDword("ListSortMode%d", value, list);
+    WriteDword(SettingId::ListSortMode, list, value);
 }
 std::u16string Settings::GetLastRunVersion() const {
-    return ReadString("LastRunVersion");
+    return ReadString(SettingId::LastRunVersion);
 }
 void Settings::SetLastRunVersion(std::u16string_view value) {
-    WriteString("LastRunVersion", value);
+    WriteString(SettingId::LastRunVersion, value);
 }
 std::u16string Settings::GetCurrentVersion() const {
-    return ReadString("CurrentVersion");
+    return ReadString(SettingId::CurrentVersion);
 }
 void Settings::SetCurrentVersion(std::u16string_view value) {
-    WriteString("CurrentVersion", value);
+    WriteString(SettingId::CurrentVersion, value);
 }
 uint32_t Settings::GetAideRssPostRankState() const {
-    return ReadDword("AideRssPostRankState");
+    return ReadDword(SettingId::AideRssPostRankState);
 }
 void Settings::SetAideRssPostRankState(uint32_t value) {
-    WriteDword("AideRssPostRankState", value);
+    WriteDword(SettingId::AideRssPostRankState, 0, value);
 }
 uint32_t Settings::GetAideRssPostRankLevel() const {
-    return ReadDword("AideRssPostRankLevel");
+    return ReadDword(SettingId::AideRssPostRankLevel);
 }
 void Settings::SetAideRssPostRankLevel(uint32_t value) {
-    WriteDword("AideRssPostRankLevel", value);
+    WriteDword(SettingId::AideRssPostRankLevel, 0, value);
 }
 uint32_t Settings::GetAideRssPostRankMaxStories() const {
-    return ReadDword("AideRssPostRankMaxStories");
+    return ReadDword(SettingId::AideRssPostRankMaxStories);
 }
 void Settings::SetAideRssPostRankMaxStories(uint32_t value) {
-    WriteDword("AideRssPostRankMaxStories", value);
+    WriteDword(SettingId::AideRssPostRankMaxStories, 0, value);
 }
 uint32_t Settings::GetChannelIndex() const {
-    return ReadDword("ChannelIndex");
+    return ReadDword(SettingId::ChannelIndex);
 }
 void Settings::SetChannelIndex(uint32_t value) {
-    WriteDword("ChannelIndex", value);
+    WriteDword(SettingId::ChannelIndex, 0, value);
 }
 std::u16string Settings::GetContentPathValue() const {
-    return ReadString("ContentPath");
+    return ReadString(SettingId::ContentPath);
 }
 void Settings::SetContentPathValue(std::u16string_view value) {
-    WriteString("ContentPath", value);
+    WriteString(SettingId::ContentPath, value);
 }
 uint32_t Settings::GetLanguageId() const {
-    return ReadDword("Language_Id");
+    return ReadDword(SettingId::LanguageId);
 }
 void Settings::SetLanguageId(uint32_t value) {
-    WriteDword("Language_Id", value);
+    WriteDword(SettingId::LanguageId, 0, value);
 }
 
 } // namespace quillan

@@ -13,11 +13,36 @@ namespace quillan {
 // The sections settings live in, by number; only Account, Storage and General hold values.
 enum class SettingsSection { Account = 1, Network = 2, Storage = 3, General = 4, Colors = 5, Audio = 6 };
 
+// Every stored setting by name, in the order of the settings table; a misspelt name does not
+// compile.
+enum class SettingId {
+    EmailIndex,
+    RefreshOption,
+    DownloadImages,
+    DownloadAudio,
+    DownloadTimeIndex,
+    ArticleLengthIndex,
+    ViewMode,
+    ViewSpeed,
+    TemperatureScale,
+    FontSize,
+    ListSortMode,
+    LastRunVersion,
+    CurrentVersion,
+    AideRssPostRankState,
+    AideRssPostRankLevel,
+    AideRssPostRankMaxStories,
+    ChannelIndex,
+    ContentPath,
+    LanguageId,
+};
+
 // One stored setting: its value name ("FontSize%d" style names take a list number), section, type and
 // the value a read gives when nothing is stored.
 struct SettingDescription {
     enum class Type { Dword, String };
 
+    SettingId id;
     std::string_view name;
     SettingsSection section;
     Type type;
@@ -33,6 +58,7 @@ public:
     explicit Settings(const std::string& home);
 
     static std::span<const SettingDescription> GetDescriptions();
+    static const SettingDescription& Describe(SettingId id);
     // The key path of a section, e.g. "Software\Orv\quillan\General"; empty for an unknown number.
     static std::string GetKeyPath(int section);
 
@@ -86,10 +112,10 @@ public:
     bool WriteString(const SettingDescription& setting, std::u16string_view value);
 
 private:
-    uint32_t ReadDword(std::string_view name, int listNumber = 0) const;
-    void WriteDword(std::string_view name, uint32_t value, int listNumber = 0);
-    std::u16string ReadString(std::string_view name) const;
-    void WriteString(std::string_view name, std::u16string_view value);
+    uint32_t ReadDword(SettingId id, int listNumber = 0) const;
+    void WriteDword(SettingId id, int listNumber, uint32_t value);
+    std::u16string ReadString(SettingId id) const;
+    void WriteString(SettingId id, std::u16string_view value);
 
     RegistryStore store_;
 };

@@ -1,5 +1,6 @@
 #include "feeds/FeedElement.h"
 
+#include "platform/LetterCase.h"
 #include "text/TextTools.h"
 
 #include <array>
@@ -29,7 +30,7 @@ FeedElement ClassifyFeedElement(std::u16string_view name) {
         {u"aws:city", FeedElement::City},
     }};
     for (const auto& [elementName, element] : kElements) {
-        if (elementName.size() == name.size() && EqualsIgnoringCase(elementName, name)) {
+        if (elementName.size() == name.size() && EqualsIgnoringAsciiCase(elementName, name)) {
             return element;
         }
     }

@@ -4,6 +4,7 @@
 #include "feeds/FeedElement.h"
 #include "feeds/FeedText.h"
 #include "model/RssObject.h"
+#include "platform/LetterCase.h"
 #include "platform/Utf.h"
 #include "text/HtmlToText.h"
 #include "text/TextTools.h"
@@ -17,10 +18,6 @@ namespace {
 
 // Texts of at least this many characters are taken from the collecting buffer instead of copied.
 constexpr size_t kLongText = 65536;
-
-bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
 
 // Entity-decoded and trimmed: the form in which the parser uses an element's text.
 std::u16string Prepare(std::u16string text) {
@@ -195,7 +192,7 @@ std::u16string FeedParser::TakeText() {
 void FeedParser::ReadLinkAttributes(const char16_t** attributes) {
     // Atom gives the link as an attribute; every link element of an entry overwrites the last.
     for (size_t index = 0; attributes[index] != nullptr; index += 2) {
-        if (EqualsIgnoringCase(attributes[index], u"href")) {
+        if (EqualsIgnoringAsciiCase(attributes[index], u"href")) {
             item_->SetLink(attributes[index + 1]);
             field_ = Field::None;
         }
@@ -211,18 +208,18 @@ void FeedParser::ReadEnclosure(const char16_t** attributes) {
         DecodeEntities(attributeName);
         std::u16string value = attributes[index + 1];
         DecodeEntities(value);
-        if (EqualsIgnoringCase(attributeName, u"type")) {
+        if (EqualsIgnoringAsciiCase(attributeName, u"type")) {
             type = std::move(value);
-        } else if (EqualsIgnoringCase(attributeName, u"url")) {
+        } else if (EqualsIgnoringAsciiCase(attributeName, u"url")) {
             url = std::move(value);
-        } else if (EqualsIgnoringCase(attributeName, u"length")) {
+        } else if (EqualsIgnoringAsciiCase(attributeName, u"length")) {
             lengthText = std::move(value);
         }
     }
     if (!mediaDirectory_.empty()) {
-        if (StartsWithIgnoringCase(type, u"audio") && FindCachedFile(url)) {
+        if (StartsWithIgnoringAsciiCase(type, u"audio") && FindCachedFile(url)) {
             item_->GetFlags() |= ObjectFlags::kAudioCached;
-        } else if (StartsWithIgnoringCase(type, u"image") && FindCachedFile(url)) {
+        } else if (StartsWithIgnoringAsciiCase(type, u"image") && FindCachedFile(url)) {
             item_->GetFlags() |= ObjectFlags::kImageCached;
         }
     }

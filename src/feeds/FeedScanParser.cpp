@@ -2,6 +2,7 @@
 
 #include "feeds/FeedElement.h"
 #include "feeds/FeedText.h"
+#include "platform/LetterCase.h"
 #include "text/DateTime.h"
 #include "text/HtmlToText.h"
 #include "text/NumberText.h"
@@ -15,14 +16,6 @@ namespace {
 
 bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-void LowerAscii(std::u16string& text) {
-    for (char16_t& character : text) {
-        if (character >= u'A' && character <= u'Z') {
-            character = char16_t(character - u'A' + u'a');
-        }
-    }
 }
 
 // The element's text, entity-decoded, trimmed and reduced from HTML to plain text.
@@ -174,15 +167,15 @@ void FeedScanParser::ReadEnclosure(const char16_t** attributes) {
         DecodeEntities(attributeName);
         std::u16string value = attributes[index + 1];
         DecodeEntities(value);
-        if (EqualsIgnoringCase(attributeName, u"url")) {
+        if (EqualsIgnoringAsciiCase(attributeName, u"url")) {
             record_.url = std::move(value);
-        } else if (EqualsIgnoringCase(attributeName, u"type")) {
-            LowerAscii(value);
+        } else if (EqualsIgnoringAsciiCase(attributeName, u"type")) {
+            value = ToLowerAscii(value);
             if (StartsWith(value, u"audio") || StartsWith(value, u"image")) {
                 record_.type = std::move(value);
                 wanted = true;
             }
-        } else if (EqualsIgnoringCase(attributeName, u"length")) {
+        } else if (EqualsIgnoringAsciiCase(attributeName, u"length")) {
             record_.length = value.empty() || value.front() == u'-' ? 0 : ReadUnsigned64(value);
         }
     }

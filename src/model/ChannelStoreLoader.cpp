@@ -2,6 +2,7 @@
 
 #include "model/RssChannelObject.h"
 #include "model/RssTree.h"
+#include "platform/LetterCase.h"
 #include "text/NumberText.h"
 #include "text/TextTools.h"
 
@@ -84,7 +85,7 @@ ChannelAttribute ClassifyChannelAttribute(std::u16string_view name) {
         name[0] >= u'A' && name[0] <= u'Z' ? static_cast<char16_t>(name[0] - u'A' + u'a') : name[0];
     for (const auto& candidate : kCandidates) {
         if (candidate.name[0] == first && candidate.name.size() == name.size() &&
-            EqualsIgnoringCase(candidate.name, name)) {
+            EqualsIgnoringAsciiCase(candidate.name, name)) {
             return candidate.attribute;
         }
     }
@@ -157,11 +158,11 @@ void ChannelStoreLoader::OnStartElement(const char16_t* name, const char16_t** a
     XmlTextParser::OnStartElement(name, attributes);
     // An allocation failure ends the handling of this element only; the document goes on.
     try {
-        if (EqualsIgnoringCase(name, u"channelData")) {
+        if (EqualsIgnoringAsciiCase(name, u"channelData")) {
             StartChannelData();
-        } else if (EqualsIgnoringCase(name, u"folder")) {
+        } else if (EqualsIgnoringAsciiCase(name, u"folder")) {
             StartFolder(attributes);
-        } else if (EqualsIgnoringCase(name, u"channel")) {
+        } else if (EqualsIgnoringAsciiCase(name, u"channel")) {
             StartChannel(attributes);
         }
     } catch (const std::bad_alloc&) {
@@ -171,7 +172,7 @@ void ChannelStoreLoader::OnStartElement(const char16_t* name, const char16_t** a
 void ChannelStoreLoader::OnEndElement(const char16_t* name) {
     XmlTextParser::OnEndElement(name);
     GetMutableText().clear();
-    if (EqualsIgnoringCase(name, u"folder")) {
+    if (EqualsIgnoringAsciiCase(name, u"folder")) {
         EndFolder();
     }
 }

@@ -1,23 +1,11 @@
 #include "model/ReservedFolders.h"
 
 #include "model/RssTreeNode.h"
+#include "platform/LetterCase.h"
 
 #include <algorithm>
 
 namespace quillan {
-
-namespace {
-
-bool EqualsIgnoringAsciiCase(std::u16string_view left, std::u16string_view right) {
-    const auto lower = [](char16_t character) {
-        return character >= u'A' && character <= u'Z' ? static_cast<char16_t>(character + 32) : character;
-    };
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
-}
-
-} // namespace
 
 uint32_t GetReservedFolderTextId(std::u16string_view name) {
     if (name == ReservedFolders::kNews) {

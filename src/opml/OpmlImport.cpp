@@ -3,7 +3,7 @@
 #include "model/RssChannelObject.h"
 #include "model/RssChannelStore.h"
 #include "model/RssTree.h"
-#include "opml/OpmlNames.h"
+#include "platform/LetterCase.h"
 #include "platform/Utf.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "platform/FileLock.h"
 #include "platform/Files.h"
+#include "platform/LetterCase.h"
 #include "platform/Utf.h"
 
 #include <algorithm>
@@ -17,14 +18,6 @@ constexpr std::string_view kHeader =
     "; Quillan settings. Change them with quillan-cli settings NAME VALUE, or edit\r\n"
     "; this file while Quillan is not running.\r\n";
 
-bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
 std::string_view TrimLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
         line.remove_suffix(1);
@@ -39,7 +32,8 @@ std::optional<std::string_view> SectionKey(std::string_view line) {
         return std::nullopt;
     }
     line = line.substr(1, line.size() - 2);
-    if (line.size() >= kRootKey.size() && EqualsIgnoringCase(line.substr(0, kRootKey.size()), kRootKey)) {
+    if (line.size() >= kRootKey.size() &&
+        EqualsIgnoringAsciiCase(line.substr(0, kRootKey.size()), kRootKey)) {
         line.remove_prefix(kRootKey.size());
     }
     return line;
@@ -136,11 +130,11 @@ std::optional<std::string> RegistryStore::ReadRaw(std::string_view keyPath, std:
     std::string lineName;
     for (const auto& line : SplitLines(*contents)) {
         if (const auto key = SectionKey(line)) {
-            inKey = EqualsIgnoringCase(*key, keyPath);
+            inKey = EqualsIgnoringAsciiCase(*key, keyPath);
             continue;
         }
         std::string_view data;
-        if (inKey && SplitValueLine(line, lineName, data) && EqualsIgnoringCase(lineName, name)) {
+        if (inKey && SplitValueLine(line, lineName, data) && EqualsIgnoringAsciiCase(lineName, name)) {
             found = std::string(data);
         }
     }
@@ -151,7 +145,7 @@ std::optional<uint32_t> RegistryStore::ReadDword(std::string_view keyPath, std::
     const auto data = ReadRaw(keyPath, name);
     constexpr std::string_view kPrefix = "dword:";
     if (!data || data->size() != kPrefix.size() + 8 ||
-        !EqualsIgnoringCase(data->substr(0, kPrefix.size()), kPrefix)) {
+        !EqualsIgnoringAsciiCase(data->substr(0, kPrefix.size()), kPrefix)) {
         return std::nullopt;
     }
     const std::string digits = data->substr(kPrefix.size());
@@ -202,14 +196,15 @@ bool RegistryStore::WriteRaw(std::string_view keyPath, std::string_view name,
     std::string lineName;
     for (size_t index = 0; index < lines.size() && !replaced; ++index) {
         if (const auto key = SectionKey(lines[index])) {
-            inKey = EqualsIgnoringCase(*key, keyPath);
+            inKey = EqualsIgnoringAsciiCase(*key, keyPath);
             if (inKey) {
                 keyEnd = index + 1;
             }
             continue;
         }
         std::string_view data;
-        if (inKey && SplitValueLine(lines[index], lineName, data) && EqualsIgnoringCase(lineName, name)) {
+        if (inKey && SplitValueLine(lines[index], lineName, data) &&
+            EqualsIgnoringAsciiCase(lineName, name)) {
             lines[index] = Quote(lineName) + "=" + encodedValue; // keeps the name as first written
             replaced = true;
         } else if (inKey && !TrimLineEnd(lines[index]).empty()) {

@@ -1,5 +1,6 @@
 #include "text/TextTools.h"
 
+#include "platform/LetterCase.h"
 #include "platform/Utf.h"
 #include "text/Html5Entities.h"
 
@@ -37,32 +38,6 @@ constexpr std::array<char16_t, 32> kWindows1252C1 = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
-
-char16_t LowerAscii(char16_t character) {
-    return character >= u'A' && character <= u'Z' ? static_cast<char16_t>(character - u'A' + u'a')
-                                                  : character;
-}
-
-char16_t UpperAscii(char16_t character) {
-    return character >= u'a' && character <= u'z' ? static_cast<char16_t>(character - u'a' + u'A')
-                                                  : character;
-}
-
-std::u16string ToLowerAscii(std::u16string_view text) {
-    std::u16string lower(text);
-    for (auto& character : lower) {
-        character = LowerAscii(character);
-    }
-    return lower;
-}
-
-std::u16string ToUpperAscii(std::u16string_view text) {
-    std::u16string upper(text);
-    for (auto& character : upper) {
-        character = UpperAscii(character);
-    }
-    return upper;
-}
 
 int DigitValue(char16_t character, int base) {
     int value = 36;
@@ -123,7 +98,7 @@ std::optional<char32_t> DecodeNumericReference(std::u16string_view reference) {
 bool AppendDecodedReference(std::u16string_view reference, std::u16string& output) {
     if (reference.size() <= kLongestTableEntity) {
         for (const auto& row : kEntityTable) {
-            if (EqualsIgnoringCase(reference, row.entity)) {
+            if (EqualsIgnoringAsciiCase(reference, row.entity)) {
                 output += row.replacement;
                 return true;
             }
@@ -226,18 +201,6 @@ std::optional<std::u16string> FindHtmlAttribute(std::u16string_view tag, std::u1
         return std::nullopt;
     }
     return std::u16string(rest.substr(openingQuote + 1, closingQuote - openingQuote - 1));
-}
-
-bool EqualsIgnoringCase(std::u16string_view left, std::u16string_view right) {
-    if (left.size() != right.size()) {
-        return false;
-    }
-    for (size_t index = 0; index < left.size(); ++index) {
-        if (LowerAscii(left[index]) != LowerAscii(right[index])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace quillan

@@ -26,8 +26,4 @@ void TrimSpace(std::u16string& text);
 std::optional<std::u16string> FindHtmlAttribute(std::u16string_view tag, std::u16string_view attribute,
                                                 std::u16string_view html);
 
-// Whether the texts are equal when ASCII letters are compared without regard to case (element and
-// attribute names of the files the program reads).
-bool EqualsIgnoringCase(std::u16string_view left, std::u16string_view right);
-
 } // namespace quillan

@@ -1,5 +1,7 @@
 #include "xml/SingleByteEncodings.h"
 
+#include "platform/LetterCase.h"
+
 #include <cerrno>
 #include <iconv.h>
 #include <string>
@@ -56,22 +58,14 @@ private:
     iconv_t handle_;
 };
 
-char LowerAscii(char16_t character) {
-    if (character >= u'A' && character <= u'Z') {
-        return static_cast<char>(character - u'A' + 'a');
-    }
-    return character < 0x80 ? static_cast<char>(character) : '\0';
-}
-
 // The iconv name of a supported encoding, or an empty string.
 std::string FindIconvName(std::u16string_view encodingName) {
     std::string lower;
     for (const char16_t character : encodingName) {
-        const char ascii = LowerAscii(character);
-        if (ascii == '\0') {
+        if (character == 0 || character >= 0x80) {
             return {};
         }
-        lower += ascii;
+        lower += static_cast<char>(ToLowerAscii(character));
     }
     static constexpr std::string_view kSupported[] = {
         "windows-1250", "windows-1251", "windows-1252", "windows-1253", "windows-1254",

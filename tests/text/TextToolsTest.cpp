@@ -126,12 +126,4 @@ TEST(FindHtmlAttributeTest, FindsDoubleQuotedValuesOfTheFirstTag) {
     }
 }
 
-TEST(EqualsIgnoringCaseTest, ComparesAsciiLettersWithoutCase) {
-    EXPECT_TRUE(EqualsIgnoringCase(u"numItems", u"NUMITEMS"));
-    EXPECT_TRUE(EqualsIgnoringCase(u"", u""));
-    EXPECT_FALSE(EqualsIgnoringCase(u"folder", u"folders"));
-    EXPECT_FALSE(EqualsIgnoringCase(u"\u00E9", u"\u00C9"));
-    EXPECT_FALSE(EqualsIgnoringCase(u"[", u"{"));
-}
-
 } // namespace quillan
