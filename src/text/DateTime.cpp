@@ -76,30 +76,52 @@ int64_t UtcSeconds(int year, int month, int day, int hour, int minute, int secon
            int64_t(offsetMinutes) * 60;
 }
 
-// The date parsers work on a lower-cased narrow copy; characters outside ASCII cannot be part of any
-// field they read, so they become '?'.
-std::string NarrowLowerCase(std::u16string_view text, size_t limit) {
-    std::string narrow;
-    narrow.reserve(std::min(text.size(), limit));
-    for (size_t index = 0; index < text.size() && index < limit; ++index) {
-        const char16_t character = text[index];
-        narrow += character < 0x80 ? static_cast<char>(std::tolower(character)) : '?';
+// The fields a date text names, read step by step; the zone is minutes east of UTC.
+struct DateFields {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int offsetMinutes = 0;
+};
+
+// The RFC 822 parser reads at most this many characters of a date.
+constexpr size_t kLongestRfc822Date = 199;
+
+// The first characters of an RFC 822 date, lower-cased, as NUL-terminated narrow text that sscanf
+// can read; kept on the stack. Characters outside ASCII cannot be part of any field, so they become
+// '?'.
+class Rfc822Text {
+public:
+    explicit Rfc822Text(std::u16string_view text) : size_(std::min(text.size(), kLongestRfc822Date)) {
+        for (size_t index = 0; index < size_; ++index) {
+            const char16_t character = text[index];
+            characters_[index] = character < 0x80 ? static_cast<char>(std::tolower(character)) : '?';
+        }
     }
-    return narrow;
-}
+
+    std::string_view View() const { return {characters_.data(), size_}; }
+    const char* At(size_t position) const { return characters_.data() + position; }
+
+private:
+    std::array<char, kLongestRfc822Date + 1> characters_{};
+    size_t size_;
+};
 
 bool IsBlank(char character) {
     return character == ' ' || character == '\t';
 }
 
-size_t SkipBlanks(const std::string& text, size_t position) {
+size_t SkipBlanks(std::string_view text, size_t position) {
     while (position < text.size() && IsBlank(text[position])) {
         ++position;
     }
     return position;
 }
 
-size_t SkipToken(const std::string& text, size_t position) {
+size_t SkipToken(std::string_view text, size_t position) {
     while (position < text.size() && !IsBlank(text[position])) {
         ++position;
     }
@@ -122,29 +144,180 @@ constexpr std::array<const char*, 12> kMonths{"jan", "feb", "mar", "apr", "may",
                                               "jul", "aug", "sep", "oct", "nov", "dec"};
 constexpr std::array<const char*, 7> kDays{"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
 
-// Reads a numeric zone ("-0500", "0100") into minutes east of UTC.
-bool ReadNumericZone(const char* zone, int& offsetMinutes) {
-    int sign = 1;
-    if (*zone == '-') {
-        sign = -1;
-        ++zone;
-    }
+bool IsDigit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+// Reads "hhmm" (two digits of hours, two of minutes, with sscanf's rules) into minutes.
+bool ReadZoneHoursAndMinutes(const char* digits, int sign, int& offsetMinutes) {
     int hours = 0;
     int minutes = 0;
-    if (std::sscanf(zone, "%02d%02d", &hours, &minutes) < 2) {
+    if (std::sscanf(digits, "%02d%02d", &hours, &minutes) < 2) {
         return false;
     }
     offsetMinutes = sign * (hours * 60 + minutes);
     return true;
 }
 
-bool IsDigit(char character) {
-    return character >= '0' && character <= '9';
+// Reads a numeric zone ("-0500", "0100") into minutes east of UTC.
+bool ReadNumericZone(const char* zone, int& offsetMinutes) {
+    if (*zone == '-') {
+        return ReadZoneHoursAndMinutes(zone + 1, -1, offsetMinutes);
+    }
+    return ReadZoneHoursAndMinutes(zone, 1, offsetMinutes);
 }
 
-// Reads a two- or four-digit field at the start of the text with sscanf's rules.
-bool ReadField(const std::string& text, const char* format, int& value) {
-    return std::sscanf(text.c_str(), format, &value) == 1;
+// Reads a two- or four-digit field at the position with sscanf's rules.
+bool ReadField(const std::string& text, size_t position, const char* format, int& value) {
+    return std::sscanf(text.c_str() + position, format, &value) == 1;
+}
+
+// RFC 822, the optional day name: a token beginning with a day's three letters ("Tue," or
+// "Tuesday"), then an optional comma, each followed by blanks. False when nothing follows it.
+bool SkipRfc822DayName(std::string_view date, size_t& position) {
+    const bool hasDayName = std::any_of(kDays.begin(), kDays.end(),
+                                        [&](const char* day) { return date.compare(position, 3, day) == 0; });
+    if (!hasDayName) {
+        return true;
+    }
+    position = SkipBlanks(date, SkipToken(date, position));
+    if (position >= date.size()) {
+        return false;
+    }
+    if (date[position] == ',') {
+        ++position;
+    }
+    position = SkipBlanks(date, position);
+    return position < date.size();
+}
+
+// RFC 822, "10 Jun 2003": the day, the month by its first three letters and the year, two-digit
+// years completed (below 50 in the 2000s). Moves past the three tokens and the blanks after them.
+bool ReadRfc822DayMonthYear(const Rfc822Text& text, size_t& position, DateFields& fields) {
+    const std::string_view date = text.View();
+    char monthWord[kLongestRfc822Date + 1] = {};
+    if (std::sscanf(text.At(position), "%d%199s%d", &fields.day, monthWord, &fields.year) < 3) {
+        return false;
+    }
+    for (int token = 0; token < 3; ++token) {
+        position = SkipBlanks(date, SkipToken(date, SkipBlanks(date, position)));
+    }
+    const auto month = std::find_if(kMonths.begin(), kMonths.end(),
+                                    [&](const char* name) { return std::strncmp(monthWord, name, 3) == 0; });
+    if (month == kMonths.end()) {
+        return false;
+    }
+    fields.month = static_cast<int>(month - kMonths.begin()) + 1;
+    if (fields.year < 1900) {
+        fields.year += fields.year < 50 ? 2000 : 1900;
+    }
+    return true;
+}
+
+// RFC 822, "04:00:00": hours, minutes and seconds, all three required. Moves past the token and
+// the blanks after it.
+bool ReadRfc822Time(const Rfc822Text& text, size_t& position, DateFields& fields) {
+    if (std::sscanf(text.At(position), "%d:%d:%d", &fields.hour, &fields.minute, &fields.second) < 3) {
+        return false;
+    }
+    position = SkipBlanks(text.View(), SkipToken(text.View(), position));
+    return true;
+}
+
+// RFC 822, the zone: none is UTC; a numeric one ("-0500", "+0100"); or a name from the table, where
+// one it does not hold also counts as UTC.
+bool ReadRfc822Zone(const Rfc822Text& text, size_t position, DateFields& fields) {
+    const std::string_view date = text.View();
+    if (position < date.size() && date[position] == '+') {
+        ++position;
+    }
+    char zone[kLongestRfc822Date + 1] = {};
+    if (std::sscanf(text.At(position), "%199s", zone) != 1) {
+        return true;
+    }
+    const char* numeric = zone;
+    if (zone[0] != '-' && !IsDigit(zone[0])) {
+        const auto named = std::find_if(kZones.begin(), kZones.end(), [&](const ZoneName& entry) {
+            return std::strcmp(zone, entry.name) == 0;
+        });
+        numeric = named == kZones.end() ? "0000" : named->offset;
+    }
+    return ReadNumericZone(numeric, fields.offsetMinutes);
+}
+
+// ISO 8601, "2003-06-10T": a four-digit year, a two-digit month and a two-digit day, each ended by
+// its separator, which must stand right after the field.
+bool ReadIsoDate(const std::string& date, size_t& position, DateFields& fields) {
+    if (date.find('-', position) != position + 4 || !ReadField(date, position, "%04d", fields.year)) {
+        return false;
+    }
+    position += 5;
+    if (date.find('-', position) != position + 2 || !ReadField(date, position, "%02d", fields.month)) {
+        return false;
+    }
+    position += 3;
+    const size_t upperSeparator = date.find('T', position);
+    const size_t timeSeparator =
+        upperSeparator != std::string::npos ? upperSeparator : date.find('t', position);
+    if (timeSeparator != position + 2 || !ReadField(date, position, "%02d", fields.day)) {
+        return false;
+    }
+    position += 3;
+    return true;
+}
+
+// ISO 8601, "04:00", then optionally ":00" and a fraction of a second, which is skipped.
+bool ReadIsoTime(const std::string& date, size_t& position, DateFields& fields) {
+    if (date.find(':', position) != position + 2 || !ReadField(date, position, "%02d", fields.hour)) {
+        return false;
+    }
+    position += 3;
+    if (date.size() - position < 2 || !IsDigit(date[position]) || !IsDigit(date[position + 1])) {
+        return false;
+    }
+    fields.minute = (date[position] - '0') * 10 + (date[position + 1] - '0');
+    position += 2;
+    if (position < date.size() && date[position] == ':') {
+        ++position;
+        if (!ReadField(date, position, "%02d", fields.second)) {
+            return false;
+        }
+        position += std::min<size_t>(2, date.size() - position);
+    }
+    if (position < date.size() && date[position] == '.') {
+        ++position;
+        while (position < date.size() && IsDigit(date[position])) {
+            ++position;
+        }
+    }
+    return true;
+}
+
+// ISO 8601, the zone: "+hhmm", "-hhmm" or, as Atom writes it, "+hh:mm"; anything else ("Z", or
+// nothing) is UTC.
+bool ReadIsoZone(const std::string& date, size_t position, DateFields& fields) {
+    if (position >= date.size() || (date[position] != '+' && date[position] != '-')) {
+        return true;
+    }
+    const int sign = date[position] == '+' ? 1 : -1;
+    const char* zone = date.c_str() + position + 1;
+    const size_t zoneSize = date.size() - position - 1;
+    if (zoneSize >= 5 && IsDigit(zone[0]) && IsDigit(zone[1]) && zone[2] == ':') {
+        // Read like "+hhmm": the two digits of hours, then the minutes after the colon.
+        int minutes = 0;
+        if (std::sscanf(zone + 3, "%02d", &minutes) != 1) {
+            return false;
+        }
+        fields.offsetMinutes = sign * (((zone[0] - '0') * 10 + (zone[1] - '0')) * 60 + minutes);
+        return true;
+    }
+    return ReadZoneHoursAndMinutes(zone, sign, fields.offsetMinutes);
+}
+
+bool ToTimestamp(const DateFields& fields, Timestamp& result) {
+    return ToTimestamp(UtcSeconds(fields.year, fields.month, fields.day, fields.hour, fields.minute,
+                                  fields.second, fields.offsetMinutes),
+                       result);
 }
 
 } // namespace
@@ -203,69 +376,17 @@ bool ParseRfc822Date(std::u16string_view text, Timestamp& result) {
     if (text.empty()) {
         return false;
     }
-    const std::string date = NarrowLowerCase(text, 199);
-    size_t position = SkipBlanks(date, 0);
-    if (position >= date.size()) {
+    const Rfc822Text date(text);
+    size_t position = SkipBlanks(date.View(), 0);
+    if (position >= date.View().size()) {
         return false;
     }
-    const bool hasDayName = std::any_of(kDays.begin(), kDays.end(),
-                                        [&](const char* day) { return date.compare(position, 3, day) == 0; });
-    if (hasDayName) {
-        position = SkipBlanks(date, SkipToken(date, position));
-        if (position >= date.size()) {
-            return false;
-        }
-        if (date[position] == ',') {
-            ++position;
-        }
-        position = SkipBlanks(date, position);
-        if (position >= date.size()) {
-            return false;
-        }
-    }
-    int day = 0;
-    int year = 0;
-    char monthWord[200] = {};
-    if (std::sscanf(date.c_str() + position, "%d%199s%d", &day, monthWord, &year) < 3) {
+    DateFields fields;
+    if (!SkipRfc822DayName(date.View(), position) || !ReadRfc822DayMonthYear(date, position, fields) ||
+        !ReadRfc822Time(date, position, fields) || !ReadRfc822Zone(date, position, fields)) {
         return false;
     }
-    for (int token = 0; token < 3; ++token) {
-        position = SkipBlanks(date, SkipToken(date, SkipBlanks(date, position)));
-    }
-    const auto month = std::find_if(kMonths.begin(), kMonths.end(),
-                                    [&](const char* name) { return std::strncmp(monthWord, name, 3) == 0; });
-    if (month == kMonths.end()) {
-        return false;
-    }
-    if (year < 1900) {
-        year += year < 50 ? 2000 : 1900;
-    }
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    if (std::sscanf(date.c_str() + position, "%d:%d:%d", &hour, &minute, &second) < 3) {
-        return false;
-    }
-    position = SkipBlanks(date, SkipToken(date, position));
-    if (position < date.size() && date[position] == '+') {
-        ++position;
-    }
-    char zone[200] = {};
-    int offsetMinutes = 0;
-    if (std::sscanf(date.c_str() + position, "%199s", zone) == 1) {
-        const char* numeric = zone;
-        if (zone[0] != '-' && !IsDigit(zone[0])) {
-            const auto named = std::find_if(kZones.begin(), kZones.end(), [&](const ZoneName& entry) {
-                return std::strcmp(zone, entry.name) == 0;
-            });
-            numeric = named == kZones.end() ? "0000" : named->offset;
-        }
-        if (!ReadNumericZone(numeric, offsetMinutes)) {
-            return false;
-        }
-    }
-    const int monthNumber = static_cast<int>(month - kMonths.begin()) + 1;
-    return ToTimestamp(UtcSeconds(year, monthNumber, day, hour, minute, second, offsetMinutes), result);
+    return ToTimestamp(fields, result);
 }
 
 bool ParseIso8601Date(std::u16string_view text, Timestamp& result) {
@@ -274,67 +395,13 @@ bool ParseIso8601Date(std::u16string_view text, Timestamp& result) {
     for (const char16_t character : text) {
         date += character < 0x80 ? static_cast<char>(character) : '?';
     }
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    if (date.find('-') != 4 || !ReadField(date, "%04d", year)) {
+    size_t position = 0;
+    DateFields fields;
+    if (!ReadIsoDate(date, position, fields) || !ReadIsoTime(date, position, fields) ||
+        !ReadIsoZone(date, position, fields) || fields.year < 1900) {
         return false;
     }
-    date.erase(0, 5);
-    if (date.find('-') != 2 || !ReadField(date, "%02d", month)) {
-        return false;
-    }
-    date.erase(0, 3);
-    const size_t timeSeparator = date.find('T') != std::string::npos ? date.find('T') : date.find('t');
-    if (timeSeparator != 2 || !ReadField(date, "%02d", day)) {
-        return false;
-    }
-    date.erase(0, 3);
-    if (date.find(':') != 2 || !ReadField(date, "%02d", hour)) {
-        return false;
-    }
-    date.erase(0, 3);
-    if (date.size() < 2 || !IsDigit(date[0]) || !IsDigit(date[1])) {
-        return false;
-    }
-    minute = (date[0] - '0') * 10 + (date[1] - '0');
-    date.erase(0, 2);
-    if (!date.empty() && date[0] == ':') {
-        date.erase(0, 1);
-        if (!ReadField(date, "%02d", second)) {
-            return false;
-        }
-        date.erase(0, std::min<size_t>(2, date.size()));
-    }
-    if (!date.empty() && date[0] == '.') {
-        size_t end = 1;
-        while (end < date.size() && IsDigit(date[end])) {
-            ++end;
-        }
-        date.erase(0, end);
-    }
-    int offsetMinutes = 0;
-    if (!date.empty() && (date[0] == '+' || date[0] == '-')) {
-        const int sign = date[0] == '+' ? 1 : -1;
-        std::string zone = date.substr(1);
-        // Atom writes the offset with a colon (+02:00); read it like +0200.
-        if (zone.size() >= 5 && IsDigit(zone[0]) && IsDigit(zone[1]) && zone[2] == ':') {
-            zone.erase(2, 1);
-        }
-        int zoneHours = 0;
-        int zoneMinutes = 0;
-        if (std::sscanf(zone.c_str(), "%02d%02d", &zoneHours, &zoneMinutes) < 2) {
-            return false;
-        }
-        offsetMinutes = sign * (zoneHours * 60 + zoneMinutes);
-    }
-    if (year < 1900) {
-        return false;
-    }
-    return ToTimestamp(UtcSeconds(year, month, day, hour, minute, second, offsetMinutes), result);
+    return ToTimestamp(fields, result);
 }
 
 std::u16string FormatStoreTime(Timestamp timestamp) {
