@@ -15,6 +15,17 @@ std::unique_ptr<RssTreeNode> MakeFolderNode(std::u16string_view name, uint32_t f
     return std::make_unique<RssTreeNode>(std::move(folder));
 }
 
+// The folders of the default skeleton, in their order below the root.
+struct ReservedFolder {
+    std::u16string_view name;
+    uint32_t flags;
+};
+constexpr ReservedFolder kSkeleton[] = {
+    {ReservedFolders::kNews, ObjectFlags::kRootOrNews},
+    {ReservedFolders::kPodcast, ObjectFlags::kRootOrNews | ObjectFlags::kMediaFolder},
+    {ReservedFolders::kWeather, ObjectFlags::kRootOrNews | ObjectFlags::kMediaFolder},
+};
+
 // The totals a channel contributes to the folders above it.
 void ChannelContribution(RssChannelObject& channel, int32_t& channels, int32_t& unread) {
     channels = 0;
@@ -45,12 +56,27 @@ bool RssChannelStore::ResetToDefault() {
 bool RssChannelStore::BuildDefaultSkeleton() {
     tree_.SetRoot(MakeFolderNode(u"", ObjectFlags::kRootOrNews));
     RssTreeNode* root = tree_.GetRoot();
-    root->AddChild(MakeFolderNode(ReservedFolders::kNews, ObjectFlags::kRootOrNews));
-    root->AddChild(
-        MakeFolderNode(ReservedFolders::kPodcast, ObjectFlags::kRootOrNews | ObjectFlags::kMediaFolder));
-    root->AddChild(
-        MakeFolderNode(ReservedFolders::kWeather, ObjectFlags::kRootOrNews | ObjectFlags::kMediaFolder));
+    for (const ReservedFolder& folder : kSkeleton) {
+        root->AddChild(MakeFolderNode(folder.name, folder.flags));
+    }
     return true;
+}
+
+void RssChannelStore::RestoreReservedFolders() {
+    RssTreeNode* root = tree_.GetRoot();
+    if (!root) {
+        return;
+    }
+    // A missing news folder goes first, any other missing one right after the folder before it in
+    // the skeleton, so an empty tree gets exactly the skeleton and a partial one keeps its order.
+    size_t insertAt = 0;
+    for (const ReservedFolder& folder : kSkeleton) {
+        if (const RssTreeNode* present = FindReservedFolder(folder.name)) {
+            insertAt = static_cast<size_t>(root->IndexOf(present)) + 1;
+        } else {
+            root->InsertChild(insertAt++, MakeFolderNode(folder.name, folder.flags));
+        }
+    }
 }
 
 void RssChannelStore::AdjustAncestorCounts(RssObject& object, int32_t channelDelta, int32_t unreadDelta) {

@@ -36,6 +36,10 @@ public:
     bool ResetToDefault();
     // A root with the news, podcast and weather folders below it.
     bool BuildDefaultSkeleton();
+    // Adds those of the news, podcast and weather folders that the root lacks, with their skeleton
+    // flags: news first, the others right after the folder before them in the skeleton. Every node
+    // already in the tree stays as it is.
+    void RestoreReservedFolders();
     // Adds the deltas to the totals of every folder above the object, the root included.
     void AdjustAncestorCounts(RssObject& object, int32_t channelDelta, int32_t unreadDelta);
     // Forgets the content of every channel: read states, fetch time and content directory.

@@ -92,6 +92,7 @@ bool RssChannelStore::LoadFromFile(const std::string& path, std::string* error) 
             *error = "no such file";
         }
     } else if (loader.ParseFile(path)) {
+        RestoreReservedFolders();
         return true;
     } else if (error != nullptr) {
         *error = DescribeLoadError(loader);

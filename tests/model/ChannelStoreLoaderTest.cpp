@@ -47,6 +47,9 @@ protected:
     RssChannelStore store_;
 };
 
+// The reserved folders a load adds first to a tree that has none, as Describe shows them.
+const std::string kRestoredFolders = "~!NEWS(0/0) ~!PODCAST(0/0) ~!WEATHER(0/0)";
+
 } // namespace
 
 TEST_F(ChannelStoreLoaderTest, LoadsTheTreeWithTotalsBuiltOnTheWay) {
@@ -90,8 +93,8 @@ TEST_F(ChannelStoreLoaderTest, NamesMatchWithoutCaseAndItemCountNamesTheItemNumb
     EXPECT_EQ(channel.GetAideRssFid(), 6u);
     EXPECT_EQ(channel.GetLink(), u"l");
     EXPECT_EQ(channel.GetDesc(), u"d");
-    EXPECT_EQ(store_.GetRoot()->GetChild(0)->GetObject().GetFlags(), 4u);
-    EXPECT_EQ(Describe(*store_.GetRoot()), "f(1/7)[t:7]");
+    EXPECT_EQ(store_.GetRoot()->GetChild(3)->GetObject().GetFlags(), 4u);
+    EXPECT_EQ(Describe(*store_.GetRoot()), kRestoredFolders + " f(1/7)[t:7]");
 }
 
 TEST_F(ChannelStoreLoaderTest, AttributesApplyInDocumentOrder) {
@@ -110,12 +113,12 @@ TEST_F(ChannelStoreLoaderTest, FolderAttributesAreTakenByPosition) {
     ASSERT_TRUE(Load("<channelData><folder name=\"First\" other=\"2560\"/><folder text=\"Second\"/>"
                      "<folder flags=\"7\" text=\"Third\"/></channelData>"));
     const RssTreeNode& root = *store_.GetRoot();
-    ASSERT_EQ(root.GetChildCount(), 3u);
-    EXPECT_EQ(root.GetChild(0)->GetObject().GetName(), u"First");
-    EXPECT_EQ(root.GetChild(0)->GetObject().GetFlags(), 2560u);
-    EXPECT_EQ(root.GetChild(1)->GetObject().GetFlags(), 0u);
-    EXPECT_EQ(root.GetChild(2)->GetObject().GetName(), u"7");
-    EXPECT_EQ(root.GetChild(2)->GetObject().GetFlags(), 0u);
+    ASSERT_EQ(root.GetChildCount(), 6u); // the reserved folders first
+    EXPECT_EQ(root.GetChild(3)->GetObject().GetName(), u"First");
+    EXPECT_EQ(root.GetChild(3)->GetObject().GetFlags(), 2560u);
+    EXPECT_EQ(root.GetChild(4)->GetObject().GetFlags(), 0u);
+    EXPECT_EQ(root.GetChild(5)->GetObject().GetName(), u"7");
+    EXPECT_EQ(root.GetChild(5)->GetObject().GetFlags(), 0u);
 }
 
 TEST_F(ChannelStoreLoaderTest, ElementsWithNowhereToGoAreSkipped) {
@@ -127,18 +130,18 @@ TEST_F(ChannelStoreLoaderTest, ElementsWithNowhereToGoAreSkipped) {
     const Case cases[] = {
         // Outside "channelData" nothing has a folder to go to.
         {"<list><channel title=\"a\" flags=\"32\"/><folder text=\"f\"><channel title=\"b\"/></folder></list>",
-         "", 0},
+         kRestoredFolders, 0},
         // A folder without attributes is not made; what it holds goes to the folder around it, and its
         // end tag closes it and nothing else.
         {"<channelData><folder text=\"outer\"><folder><channel title=\"in\" flags=\"32\" unread=\"1\"/>"
          "</folder><channel title=\"after\"/></folder><channel title=\"top\"/></channelData>",
-         "outer(1/1)[in:1 after:0] top:0", 3},
+         kRestoredFolders + " outer(1/1)[in:1 after:0] top:0", 3},
         // After "channelData" has closed, the root still takes what follows, as the stack still holds it.
-        {"<doc><channelData/><channel title=\"late\"/></doc>", "late:0", 1},
+        {"<doc><channelData/><channel title=\"late\"/></doc>", kRestoredFolders + " late:0", 1},
         // A second "channelData" starts again from the root; its end tag pops nothing.
         {"<channelData><folder text=\"a\"><channelData><channel title=\"c\" flags=\"32\"/></channelData>"
          "</folder><channel title=\"d\"/></channelData>",
-         "a(0/0) c:0", 1},
+         kRestoredFolders + " a(0/0) c:0", 1},
     };
     for (const auto& testCase : cases) {
         ASSERT_TRUE(Load(testCase.document)) << testCase.document;
@@ -190,7 +193,7 @@ TEST_F(ChannelStoreLoaderTest, LoadingAgainReplacesTheTreeAndTheChannelList) {
     ASSERT_TRUE(Load("<channelData><channel title=\"only\" flags=\"32\"/></channelData>"));
     ASSERT_EQ(store_.GetChannels().size(), 1u);
     EXPECT_EQ(store_.GetChannels()[0]->GetTreeNode()->GetParent(), store_.GetRoot());
-    EXPECT_EQ(Describe(*store_.GetRoot()), "only:0");
+    EXPECT_EQ(Describe(*store_.GetRoot()), kRestoredFolders + " only:0");
 }
 
 TEST_F(ChannelStoreLoaderTest, CountsTheChannelListAndHasNoTimestamp) {
