@@ -37,7 +37,7 @@ std::vector<std::u16string> SplitPath(std::string_view path) {
 }
 
 bool NamesFolder(const RssTreeNode& node, std::u16string_view name) {
-    if (node.As<RssChannelObject>()) {
+    if (node.IsChannel()) {
         return false;
     }
     const std::u16string& stored = node.GetObject().GetName();
@@ -48,7 +48,7 @@ bool NamesFolder(const RssTreeNode& node, std::u16string_view name) {
 
 } // namespace
 
-RssTreeNode* FindFolderByPath(const RssChannelStore& store, std::string_view path) {
+RssTreeNode* FindFolderByPath(RssChannelStore& store, std::string_view path) {
     RssTreeNode* current = store.GetRoot();
     for (const auto& name : SplitPath(path)) {
         if (!current) {

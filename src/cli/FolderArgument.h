@@ -13,6 +13,6 @@ namespace quillan::cli {
 // stored name or the name it is shown under ("News & RSS/Tech" and "~!NEWS/Tech" name the same
 // folder), compared without regard to case; "\/" stands for a '/' inside a name and "\\" for a
 // backslash. An empty path or "/" names the root. Null when no folder matches.
-RssTreeNode* FindFolderByPath(const RssChannelStore& store, std::string_view path);
+RssTreeNode* FindFolderByPath(RssChannelStore& store, std::string_view path);
 
 } // namespace quillan::cli

@@ -9,16 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace quillan::cli {
 
 namespace {
-
-// A node is shown as a channel when it is a channel without children, as the store file writes it.
-RssChannelObject* AsChannel(const RssTreeNode& node) {
-    return node.HasChildren() ? nullptr : node.As<RssChannelObject>();
-}
 
 std::string Plural(uint64_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
@@ -28,7 +22,7 @@ std::string JsonText(std::u16string_view text) {
     return nlohmann::json(ToUtf8(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void PrintChannelLine(std::ostream& out, RssChannelObject& channel) {
+void PrintChannelLine(std::ostream& out, const RssChannelObject& channel) {
     const std::u16string& title = channel.GetName().empty() ? channel.GetLink() : channel.GetName();
     const bool switchedOn = channel.HasFlag(ObjectFlags::kSwitchedOn);
     out << ToUtf8(title) << "  #"
@@ -42,34 +36,26 @@ void PrintFolderLine(std::ostream& out, const RssObject& folder) {
         << Plural(folder.GetChannelTotal(), "channel") << ", " << folder.GetUnreadTotal() << " unread]\n";
 }
 
-// The tree as indented lines, walked with a stack of open folders so that any depth prints.
+// The tree as indented lines, the root's children at the left margin.
 void PrintText(std::ostream& out, const RssTreeNode& root) {
-    struct OpenFolder {
-        const RssTreeNode* node;
-        size_t nextChild;
-    };
-    std::vector<OpenFolder> open{{&root, 0}};
-    while (!open.empty()) {
-        OpenFolder& current = open.back();
-        if (current.nextChild == current.node->GetChildCount()) {
-            open.pop_back();
-            continue;
+    WalkTree(root, [&](const RssTreeNode& node, size_t depth) {
+        if (depth == 0) {
+            return true;
         }
-        const RssTreeNode& child = *current.node->GetChild(current.nextChild++);
-        out << std::string((open.size() - 1) * 2, ' ');
-        if (RssChannelObject* channel = AsChannel(child)) {
+        out << std::string((depth - 1) * 2, ' ');
+        if (const RssChannelObject* channel = node.AsChannel()) {
             PrintChannelLine(out, *channel);
         } else {
-            PrintFolderLine(out, child.GetObject());
-            open.push_back({&child, 0});
+            PrintFolderLine(out, node.GetObject());
         }
-    }
+        return true;
+    });
     const RssObject& all = root.GetObject();
     out << Plural(all.GetChannelTotal(), "channel") << " switched on, " << all.GetUnreadTotal()
         << " unread\n";
 }
 
-void PrintChannelJson(std::ostream& out, RssChannelObject& channel) {
+void PrintChannelJson(std::ostream& out, const RssChannelObject& channel) {
     out << "{\"type\":\"channel\",\"id\":" << channel.GetId() << ",\"title\":" << JsonText(channel.GetName())
         << ",\"desc\":" << JsonText(channel.GetDesc()) << ",\"link\":" << JsonText(channel.GetLink())
         << ",\"flags\":" << channel.GetFlags() << ",\"timestamp\":" << channel.GetTimestamp().GetSeconds()
@@ -77,7 +63,7 @@ void PrintChannelJson(std::ostream& out, RssChannelObject& channel) {
         << ",\"favCount\":" << channel.GetFavCount() << ",\"aideRssFid\":" << channel.GetAideRssFid() << '}';
 }
 
-void PrintFolderJsonStart(std::ostream& out, RssObject& folder) {
+void PrintFolderJsonStart(std::ostream& out, const RssObject& folder) {
     out << "{\"type\":\"folder\",\"name\":" << JsonText(folder.GetName())
         << ",\"displayName\":" << JsonText(GetFolderDisplayName(folder.GetName()))
         << ",\"flags\":" << folder.GetFlags() << ",\"channelTotal\":" << folder.GetChannelTotal()
@@ -87,30 +73,23 @@ void PrintFolderJsonStart(std::ostream& out, RssObject& folder) {
 // The tree as one JSON document, the root being the outermost folder; written as it is walked, so
 // that neither the depth nor the size of the tree builds anything up in memory.
 void PrintJson(std::ostream& out, const RssTreeNode& root) {
-    struct OpenFolder {
-        const RssTreeNode* node;
-        size_t nextChild;
-    };
-    PrintFolderJsonStart(out, root.GetObject());
-    std::vector<OpenFolder> open{{&root, 0}};
-    while (!open.empty()) {
-        OpenFolder& current = open.back();
-        if (current.nextChild == current.node->GetChildCount()) {
-            open.pop_back();
+    WalkTree(
+        root,
+        [&](const RssTreeNode& node, size_t depth) {
+            if (depth > 0 && node.GetParent()->GetChild(0) != &node) {
+                out << ',';
+            }
+            if (const RssChannelObject* channel = node.AsChannel()) {
+                PrintChannelJson(out, *channel);
+            } else {
+                PrintFolderJsonStart(out, node.GetObject());
+            }
+            return true;
+        },
+        [&](const RssTreeNode&, size_t) {
             out << "]}";
-            continue;
-        }
-        if (current.nextChild > 0) {
-            out << ',';
-        }
-        const RssTreeNode& child = *current.node->GetChild(current.nextChild++);
-        if (RssChannelObject* channel = AsChannel(child)) {
-            PrintChannelJson(out, *channel);
-        } else {
-            PrintFolderJsonStart(out, child.GetObject());
-            open.push_back({&child, 0});
-        }
-    }
+            return true;
+        });
     out << '\n';
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace quillan {
 
@@ -104,14 +105,18 @@ void RssChannelStore::ClearAllContent() {
     }
 }
 
-RssTreeNode* RssChannelStore::FindReservedFolder(std::u16string_view name) const {
-    RssTreeNode* root = tree_.GetRoot();
+RssTreeNode* RssChannelStore::FindReservedFolder(std::u16string_view name) {
+    return const_cast<RssTreeNode*>(std::as_const(*this).FindReservedFolder(name));
+}
+
+const RssTreeNode* RssChannelStore::FindReservedFolder(std::u16string_view name) const {
+    const RssTreeNode* root = tree_.GetRoot();
     if (!root) {
         return nullptr;
     }
-    for (const auto& child : root->GetChildren()) {
+    for (const RssTreeNode* child : root->GetChildren()) {
         if (child->GetObject().GetName() == name) {
-            return child.get();
+            return child;
         }
     }
     return nullptr;

@@ -23,7 +23,8 @@ public:
     const std::vector<RssChannelObject*>& GetChannels() const { return channels_; }
     RssTree& GetTree() { return tree_; }
     const RssTree& GetTree() const { return tree_; }
-    RssTreeNode* GetRoot() const { return tree_.GetRoot(); }
+    RssTreeNode* GetRoot() { return tree_.GetRoot(); }
+    const RssTreeNode* GetRoot() const { return tree_.GetRoot(); }
 
     // Builds the tree from the channel store file; false when the whole document could not be read
     // (the tree and the channel list are then empty, and *error, when given, says why).
@@ -46,7 +47,8 @@ public:
     void ClearAllContent();
 
     // Finds a reserved folder directly below the root; null when there is none.
-    RssTreeNode* FindReservedFolder(std::u16string_view name) const;
+    RssTreeNode* FindReservedFolder(std::u16string_view name);
+    const RssTreeNode* FindReservedFolder(std::u16string_view name) const;
     // Adds a channel node below the folder and to the channel list, and counts it in the totals
     // of the folders above it.
     RssChannelObject& AddChannel(RssTreeNode& folder, std::unique_ptr<RssChannelObject> channel);

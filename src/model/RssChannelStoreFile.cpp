@@ -16,52 +16,21 @@ namespace {
 constexpr uint32_t kFolderViewMarkers = ObjectFlags::kChannelListSelection | ObjectFlags::kGuideFirstVisible |
                                         ObjectFlags::kGuideSelection | ObjectFlags::kChannelListFirstVisible;
 
-bool IsChannelElement(const RssTreeNode& node) {
-    return !node.HasChildren() && node.GetObject().GetClassName() == u"RssChannelObject";
-}
-
 bool WriteFolderStart(AtomicFile& file, RssObject& folder) {
     const uint32_t flags = folder.GetFlags() & ~kFolderViewMarkers;
     return WriteText(file, u"<folder text=\"" + EscapeXml(folder.GetName()) + u"\" flags=\"" +
                                ToUtf16(std::to_string(flags)) + u"\">\r\n");
 }
 
-// Writes the node and everything below it in document order. The walk keeps its own stack of open
-// folders, so a tree of any depth is written without deep recursion.
+// Writes the node and everything below it in document order.
 bool WriteNode(AtomicFile& file, RssTreeNode& top) {
-    if (IsChannelElement(top)) {
-        return top.GetObject().WriteXml(file);
-    }
-    struct OpenFolder {
-        RssTreeNode* node;
-        size_t nextChild;
-    };
-    if (!WriteFolderStart(file, top.GetObject())) {
-        return false;
-    }
-    std::vector<OpenFolder> open{{&top, 0}};
-    while (!open.empty()) {
-        OpenFolder& current = open.back();
-        if (current.nextChild == current.node->GetChildCount()) {
-            open.pop_back();
-            if (!WriteText(file, u"</folder>\r\n")) {
-                return false;
-            }
-            continue;
-        }
-        RssTreeNode& child = *current.node->GetChild(current.nextChild++);
-        if (IsChannelElement(child)) {
-            if (!child.GetObject().WriteXml(file)) {
-                return false;
-            }
-        } else {
-            if (!WriteFolderStart(file, child.GetObject())) {
-                return false;
-            }
-            open.push_back({&child, 0});
-        }
-    }
-    return true;
+    return WalkTree(
+        top,
+        [&](RssTreeNode& node, size_t) {
+            return node.IsChannel() ? node.GetObject().WriteXml(file)
+                                    : WriteFolderStart(file, node.GetObject());
+        },
+        [&](RssTreeNode&, size_t) { return WriteText(file, u"</folder>\r\n"); });
 }
 
 std::string DescribeLoadError(const ChannelStoreLoader& loader) {

@@ -40,7 +40,7 @@ void RssObject::SetTreeNode(RssTreeNode* node) {
     treeNode_ = node;
 }
 
-RssTreeNode* RssObject::GetTreeNode() const {
+RssTreeNode* RssObject::GetTreeNode() {
     return treeNode_;
 }
 

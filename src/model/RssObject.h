@@ -37,8 +37,10 @@ public:
     virtual void SetFlagsText(std::u16string_view text);
     virtual void SetFlags(uint32_t flags);
     virtual uint32_t& GetFlags();
+    uint32_t GetFlags() const { return flags_; }
     virtual void SetTreeNode(RssTreeNode* node);
-    virtual RssTreeNode* GetTreeNode() const;
+    virtual RssTreeNode* GetTreeNode();
+    const RssTreeNode* GetTreeNode() const { return treeNode_; }
     virtual void SetTotals(uint32_t channels, uint32_t unread);
     // Both totals as one value, the channel total in the low half.
     virtual uint64_t GetTotals() const;
@@ -48,7 +50,8 @@ public:
     virtual uint32_t GetUnreadTotal() const;
     virtual void Clear();
     virtual std::u16string_view GetClassName() const;
-    // Writes the object as XML to the file (UTF-8, CR LF); false as soon as a write fails.
+    // Writes the object as XML to the file (UTF-8, CR LF); false as soon as a write fails. A channel
+    // that is switched off or in the middle of work loses its read states and fetch time here.
     virtual bool WriteXml(AtomicFile& file);
 
     const std::u16string& GetName() const { return name_; }

@@ -11,7 +11,7 @@ void RssTree::SetRoot(std::unique_ptr<RssTreeNode> root) {
     root_ = std::move(root);
 }
 
-RssTreeNode* RssTree::GetRoot() const {
+RssTreeNode* RssTree::GetRoot() {
     return root_.get();
 }
 
@@ -42,7 +42,7 @@ void RssTree::VisitPreOrder(RssTreeNode* node, const std::function<void(RssTreeN
         RssTreeNode* current = pending.back();
         pending.pop_back();
         visit(*current);
-        const auto& children = current->GetChildren();
+        const auto children = current->GetChildren();
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
             pending.push_back(child->get());
         }

@@ -1,5 +1,7 @@
 #include "model/RssTreeNode.h"
 
+#include "model/RssChannelObject.h"
+
 #include <algorithm>
 
 namespace quillan {
@@ -24,7 +26,7 @@ RssTreeNode::~RssTreeNode() {
     }
 }
 
-RssObject& RssTreeNode::GetObject() const {
+RssObject& RssTreeNode::GetObject() {
     return *object_;
 }
 
@@ -33,7 +35,7 @@ void RssTreeNode::SetObject(std::unique_ptr<RssObject> object) {
     object_->SetTreeNode(this);
 }
 
-const std::vector<std::unique_ptr<RssTreeNode>>& RssTreeNode::GetChildren() const {
+std::span<const std::unique_ptr<RssTreeNode>> RssTreeNode::GetChildren() {
     return children_;
 }
 
@@ -41,11 +43,15 @@ size_t RssTreeNode::GetChildCount() const {
     return children_.size();
 }
 
-RssTreeNode* RssTreeNode::GetChild(size_t index) const {
+RssTreeNode* RssTreeNode::GetChild(size_t index) {
     return index < children_.size() ? children_[index].get() : nullptr;
 }
 
-RssTreeNode* RssTreeNode::GetParent() const {
+const RssTreeNode* RssTreeNode::GetChild(size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+RssTreeNode* RssTreeNode::GetParent() {
     return parent_;
 }
 
@@ -86,6 +92,18 @@ std::unique_ptr<RssTreeNode> RssTreeNode::RemoveChildAt(size_t index) {
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
     child->SetParent(nullptr);
     return child;
+}
+
+bool RssTreeNode::IsChannel() const {
+    return children_.empty() && object_->GetClassName() == u"RssChannelObject";
+}
+
+RssChannelObject* RssTreeNode::AsChannel() {
+    return IsChannel() ? static_cast<RssChannelObject*>(object_.get()) : nullptr;
+}
+
+const RssChannelObject* RssTreeNode::AsChannel() const {
+    return IsChannel() ? static_cast<const RssChannelObject*>(object_.get()) : nullptr;
 }
 
 size_t RssTreeNode::GetDepth() const {

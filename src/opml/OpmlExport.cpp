@@ -2,7 +2,7 @@
 
 #include "model/ReservedFolders.h"
 #include "model/RssChannelObject.h"
-#include "model/RssTreeNode.h"
+#include "model/RssTree.h"
 #include "opml/OpmlImport.h"
 #include "platform/Files.h"
 #include "platform/Utf.h"
@@ -60,68 +60,52 @@ public:
 
     // A folder outline at the top level, with everything below it.
     void WriteTopLevelFolder(const RssTreeNode& folder) {
-        const std::u16string& name = folder.GetObject().GetName();
-        std::string attributes = " text=\"" + AttributeValue(displayName_(name)) + '"';
-        if (name.starts_with(ReservedFolders::kReservedPrefix)) {
-            attributes +=
-                std::string(" ") + kOpmlReservedFolderAttribute + "=\"" + AttributeValue(name) + '"';
-        }
-        WriteFolder(folder, attributes, folder.GetChildren().size());
+        WalkTree(
+            folder,
+            [&](const RssTreeNode& node, size_t depth) {
+                if (const RssChannelObject* channel = node.AsChannel()) {
+                    WriteChannel(*channel, depth);
+                } else {
+                    Line(depth,
+                         "<outline" + FolderAttributes(node, depth) + (node.HasChildren() ? ">" : "/>"));
+                }
+                return true;
+            },
+            [&](const RssTreeNode& node, size_t depth) {
+                if (node.HasChildren()) {
+                    Line(depth, "</outline>");
+                }
+                return true;
+            });
     }
 
     // The channels kept directly in the root, in one outline without a name.
     void WriteRootChannels(const RssTreeNode& root) {
-        const auto& children = root.GetChildren();
+        const auto children = root.GetChildren();
         if (std::none_of(children.begin(), children.end(),
-                         [](const auto& child) { return IsChannel(*child); })) {
+                         [](const RssTreeNode* child) { return child->IsChannel(); })) {
             return;
         }
         Line(0, "<outline text=\"\">");
-        for (const auto& child : children) {
-            if (IsChannel(*child)) {
-                WriteChannel(*child->As<RssChannelObject>(), 1);
+        for (const RssTreeNode* child : children) {
+            if (const RssChannelObject* channel = child->AsChannel()) {
+                WriteChannel(*channel, 1);
             }
         }
         Line(0, "</outline>");
     }
 
-    static bool IsChannel(const RssTreeNode& node) { return node.As<RssChannelObject>() != nullptr; }
-
 private:
-    // Writes the folder and its subtree with a work list instead of recursion.
-    void WriteFolder(const RssTreeNode& folder, const std::string& attributes, size_t childCount) {
-        if (childCount == 0) {
-            Line(0, "<outline" + attributes + "/>");
-            return;
+    // A folder's text in the display language; a reserved folder at the top also names itself in
+    // the attribute that brings it back into the same reserved folder on import.
+    std::string FolderAttributes(const RssTreeNode& folder, size_t depth) const {
+        const std::u16string& name = folder.GetObject().GetName();
+        std::string attributes = " text=\"" + AttributeValue(displayName_(name)) + '"';
+        if (depth == 0 && name.starts_with(ReservedFolders::kReservedPrefix)) {
+            attributes +=
+                std::string(" ") + kOpmlReservedFolderAttribute + "=\"" + AttributeValue(name) + '"';
         }
-        Line(0, "<outline" + attributes + ">");
-        struct Pending {
-            const RssTreeNode* folder;
-            size_t nextChild;
-        };
-        std::vector<Pending> pending{{&folder, 0}};
-        while (!pending.empty()) {
-            Pending& current = pending.back();
-            const size_t depth = pending.size();
-            if (current.nextChild == current.folder->GetChildCount()) {
-                pending.pop_back();
-                Line(depth - 1, "</outline>");
-                continue;
-            }
-            const RssTreeNode& child = *current.folder->GetChild(current.nextChild++);
-            if (const auto* channel = child.As<RssChannelObject>()) {
-                WriteChannel(*channel, depth);
-                continue;
-            }
-            const std::string text =
-                " text=\"" + AttributeValue(displayName_(child.GetObject().GetName())) + '"';
-            if (!child.HasChildren()) {
-                Line(depth, "<outline" + text + "/>");
-                continue;
-            }
-            Line(depth, "<outline" + text + ">");
-            pending.push_back({&child, 0});
-        }
+        return attributes;
     }
 
     void WriteChannel(const RssChannelObject& channel, size_t depth) {
@@ -148,7 +132,7 @@ std::u16string GetEnglishFolderDisplayName(std::u16string_view storedName) {
 }
 
 bool FormatOpml(const RssTreeNode& folder, const FolderDisplayName& displayName, std::string& document) {
-    if (OpmlWriter::IsChannel(folder)) {
+    if (folder.IsChannel()) {
         return false;
     }
     OpmlWriter writer(displayName);
@@ -158,8 +142,8 @@ bool FormatOpml(const RssTreeNode& folder, const FolderDisplayName& displayName,
     } else {
         writer.Begin(u"Quillan channels");
         writer.WriteRootChannels(folder);
-        for (const auto& child : folder.GetChildren()) {
-            if (!OpmlWriter::IsChannel(*child)) {
+        for (const RssTreeNode* child : folder.GetChildren()) {
+            if (!child->IsChannel()) {
                 writer.WriteTopLevelFolder(*child);
             }
         }

@@ -92,7 +92,7 @@ std::vector<std::u16string> GetFolderPath(const RssTreeNode& node) {
     return path;
 }
 
-RssTreeNode* FindChildFolder(const RssTreeNode& parent, std::u16string_view name) {
+RssTreeNode* FindChildFolder(RssTreeNode& parent, std::u16string_view name) {
     for (const auto& child : parent.GetChildren()) {
         if (IsFolder(*child) && EqualsIgnoringLetterCase(child->GetObject().GetName(), name)) {
             return child.get();

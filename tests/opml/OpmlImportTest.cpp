@@ -16,23 +16,21 @@ namespace {
 // One line per node below `node`, in order: "F path" for a folder, "C path link" for a channel.
 std::vector<std::string> Describe(const RssTreeNode& node) {
     std::vector<std::string> lines;
-    std::vector<std::pair<const RssTreeNode*, std::string>> pending;
-    for (auto child = node.GetChildren().rbegin(); child != node.GetChildren().rend(); ++child) {
-        pending.emplace_back(child->get(), "");
-    }
-    while (!pending.empty()) {
-        const auto [current, prefix] = pending.back();
-        pending.pop_back();
-        const std::string path = prefix + ToUtf8(current->GetObject().GetName());
-        if (const auto* channel = current->As<RssChannelObject>()) {
+    std::vector<std::string> folderPaths{""};
+    WalkTree(node, [&](const RssTreeNode& current, size_t depth) {
+        if (depth == 0) {
+            return true;
+        }
+        folderPaths.resize(depth);
+        const std::string path = folderPaths.back() + ToUtf8(current.GetObject().GetName());
+        if (const RssChannelObject* channel = current.AsChannel()) {
             lines.push_back("C " + path + " " + ToUtf8(channel->GetLink()));
-            continue;
+        } else {
+            lines.push_back("F " + path);
+            folderPaths.push_back(path + "/");
         }
-        lines.push_back("F " + path);
-        for (auto child = current->GetChildren().rbegin(); child != current->GetChildren().rend(); ++child) {
-            pending.emplace_back(child->get(), path + "/");
-        }
-    }
+        return true;
+    });
     return lines;
 }
 
