@@ -1,5 +1,6 @@
 #include "opml/OpmlImport.h"
 
+#include "model/ReservedFolders.h"
 #include "model/RssChannelObject.h"
 #include "model/RssChannelStore.h"
 #include "model/RssTree.h"
@@ -32,13 +33,29 @@ bool IsFolder(const RssTreeNode& node) {
     return object.GetClassName() == u"RssObject" && object.HasFlag(ObjectFlags::kRootOrNews);
 }
 
-// The name of a top-level outline: its text, or the reserved folder our exports mark it as.
+bool IsReservedFolderName(std::u16string_view name) {
+    return name == ReservedFolders::kNews || name == ReservedFolders::kPodcast ||
+           name == ReservedFolders::kWeather;
+}
+
+// A folder named by an outline's text. The "~!" that marks the stored names of the reserved folders
+// is taken off, so that no file can make an ordinary folder into one of them.
+std::u16string OrdinaryFolderName(pugi::xml_node outline) {
+    std::u16string name = Attribute(outline, "text");
+    while (name.starts_with(ReservedFolders::kReservedPrefix)) {
+        name.erase(0, ReservedFolders::kReservedPrefix.size());
+    }
+    return name;
+}
+
+// The name of a top-level outline: the reserved folder our exports mark it as, when the attribute
+// names one of the three exactly, and otherwise the ordinary folder its text names.
 std::u16string TopLevelFolderName(pugi::xml_node outline) {
     std::u16string reserved = Attribute(outline, kOpmlReservedFolderAttribute);
-    if (reserved.starts_with(u"~!")) {
+    if (IsReservedFolderName(reserved)) {
         return reserved;
     }
-    return Attribute(outline, "text");
+    return OrdinaryFolderName(outline);
 }
 
 // Reads the children of a top-level outline, at any depth, with a work list instead of recursion:
@@ -63,7 +80,7 @@ void ReadOutlines(pugi::xml_node outline, RssTreeNode& folder, std::vector<RssCh
         }
         std::u16string link = Attribute(node, "xmlUrl");
         if (link.empty()) {
-            RssTreeNode& child = AddFolder(parent, Attribute(node, "text"));
+            RssTreeNode& child = AddFolder(parent, OrdinaryFolderName(node));
             pending.push_back({node.first_child(), &child});
             continue;
         }

@@ -278,4 +278,44 @@ TEST_F(OpmlImportTest, DefaultListNeedsATree) {
     EXPECT_FALSE(ImportOpml(empty, std::string(build::kDataDirectory) + "/DefaultChannels.opml"));
 }
 
+// Only our own exports' attribute names a reserved folder, and only one of the three; a file cannot
+// make an ordinary folder into one by naming it like the reserved folders are stored.
+TEST_F(OpmlImportTest, OnlyTheExportAttributeNamesAReservedFolder) {
+    struct Case {
+        const char* what;
+        const char* outlines;
+        std::vector<std::string> tree;
+    };
+    const Case cases[] = {
+        {"the attribute names a reserved folder",
+         R"(<outline text="Nachrichten" quillan:folder="~!NEWS"><outline text="a" xmlUrl="https://a.example/rss"/></outline>)",
+         {"F ~!NEWS", "C ~!NEWS/a https://a.example/rss", "F ~!PODCAST", "F ~!WEATHER"}},
+        {"the attribute wins over a text like a reserved name",
+         R"(<outline text="~!NEWS" quillan:folder="~!PODCAST"><outline text="a" xmlUrl="https://a.example/rss"/></outline>)",
+         {"F ~!NEWS", "F ~!PODCAST", "C ~!PODCAST/a https://a.example/rss", "F ~!WEATHER"}},
+        {"another value in the attribute is not a folder name",
+         R"(<outline text="Mine" quillan:folder="~!SECRET"><outline text="a" xmlUrl="https://a.example/rss"/></outline>)",
+         {"F Mine", "C Mine/a https://a.example/rss", "F ~!NEWS", "F ~!PODCAST", "F ~!WEATHER"}},
+        {"the attribute names the reserved folders exactly",
+         R"(<outline text="Lower" quillan:folder="~!news"><outline text="a" xmlUrl="https://a.example/rss"/></outline>)",
+         {"F Lower", "C Lower/a https://a.example/rss", "F ~!NEWS", "F ~!PODCAST", "F ~!WEATHER"}},
+        {"a plain text like a reserved name is an ordinary folder",
+         R"(<outline text="~!NEWS"><outline text="a" xmlUrl="https://a.example/rss"/></outline>)",
+         {"F NEWS", "C NEWS/a https://a.example/rss", "F ~!NEWS", "F ~!PODCAST", "F ~!WEATHER"}},
+        {"so is one below the top level, in any letter case",
+         R"(<outline text="Outer"><outline text="~!weather"><outline text="a" xmlUrl="https://a.example/rss"/></outline></outline>)",
+         {"F Outer", "F Outer/weather", "C Outer/weather/a https://a.example/rss", "F ~!NEWS", "F ~!PODCAST",
+          "F ~!WEATHER"}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        ASSERT_TRUE(store_.ResetToDefault());
+        const std::string path = WriteOpml(
+            std::string(R"(<opml version="2.0" xmlns:quillan="https://quillan.invalid/opml"><body>)") +
+            testCase.outlines + "</body></opml>");
+        ASSERT_TRUE(ImportOpml(store_, path));
+        EXPECT_EQ(Describe(*store_.GetRoot()), testCase.tree);
+    }
+}
+
 } // namespace quillan
