@@ -135,140 +135,181 @@ void EntityFilter::Finish(std::string& output) {
 }
 
 bool EntityFilter::Step(char byte) {
-    std::string& output = *output_;
     switch (state_) {
     case State::Detect:
     case State::PassThrough:
-        output.push_back(byte);
-        return true;
+        return Keep(byte);
     case State::Text:
-        if (byte == '&') {
-            reference_.assign(1, byte);
-            state_ = State::Reference;
-            return true;
-        }
-        if (byte == '<') {
-            state_ = State::AfterLessThan;
-        }
-        output.push_back(byte);
-        return true;
+        return StepText(byte);
     case State::Reference:
-        if (IsNameCharacter(byte) && reference_.size() <= kLongestName) {
-            reference_.push_back(byte);
-            return true;
-        }
-        EndReference(byte);
-        return byte == ';';
+        return StepReference(byte);
     case State::AfterLessThan:
+    case State::AfterBang:
+        return StepMarkupStart(byte);
+    case State::CommentOpen:
+    case State::CdataOpen:
+        return StepSectionOpening(byte);
+    case State::Comment:
+    case State::InternalSubsetComment:
+    case State::Cdata:
+    case State::ProcessingInstruction:
+        return StepSectionBody(byte);
+    case State::Doctype:
+    case State::DoctypeQuoted:
+        return StepDoctype(byte);
+    case State::InternalSubset:
+    case State::InternalSubsetQuoted:
+        return StepInternalSubset(byte);
+    case State::EntityKeyword:
+    case State::EntityName:
+        return StepEntityDeclaration(byte);
+    }
+    return true;
+}
+
+bool EntityFilter::Keep(char byte) {
+    output_->push_back(byte);
+    return true;
+}
+
+bool EntityFilter::ReadAgainIn(State state) {
+    state_ = state;
+    return false;
+}
+
+bool EntityFilter::StepText(char byte) {
+    if (byte == '&') {
+        reference_.assign(1, byte);
+        state_ = State::Reference;
+        return true;
+    }
+    if (byte == '<') {
+        state_ = State::AfterLessThan;
+    }
+    return Keep(byte);
+}
+
+bool EntityFilter::StepReference(char byte) {
+    if (IsNameCharacter(byte) && reference_.size() <= kLongestName) {
+        reference_.push_back(byte);
+        return true;
+    }
+    EndReference(byte);
+    return byte == ';';
+}
+
+bool EntityFilter::StepMarkupStart(char byte) {
+    if (state_ == State::AfterLessThan) {
         if (byte == '!') {
             state_ = State::AfterBang;
         } else if (byte == '?') {
             state_ = State::ProcessingInstruction;
             progress_ = 0;
         } else {
-            state_ = State::Text; // a start or end tag: nothing in it to rewrite
-            return false;
+            return ReadAgainIn(State::Text); // a start or end tag: nothing in it to rewrite
         }
-        output.push_back(byte);
-        return true;
-    case State::AfterBang:
-        if (byte == '-') {
-            state_ = State::CommentOpen;
-        } else if (byte == '[') {
-            state_ = State::CdataOpen;
-            progress_ = 1;
-        } else if (byte == 'D') {
-            state_ = State::Doctype;
-        } else {
-            state_ = State::Text;
-            return false;
-        }
-        output.push_back(byte);
-        return true;
-    case State::CommentOpen:
+        return Keep(byte);
+    }
+    if (byte == '-') {
+        state_ = State::CommentOpen;
+    } else if (byte == '[') {
+        state_ = State::CdataOpen;
+        progress_ = 1;
+    } else if (byte == 'D') {
+        state_ = State::Doctype;
+    } else {
+        return ReadAgainIn(State::Text);
+    }
+    return Keep(byte);
+}
+
+bool EntityFilter::StepSectionOpening(char byte) {
+    if (state_ == State::CommentOpen) {
         if (byte != '-') {
-            state_ = State::Text;
-            return false;
+            return ReadAgainIn(State::Text);
         }
         state_ = State::Comment;
         progress_ = 0;
-        output.push_back(byte);
-        return true;
+        return Keep(byte);
+    }
+    if (byte != kCdataOpening[progress_]) {
+        return ReadAgainIn(State::Text);
+    }
+    if (++progress_ == int(kCdataOpening.size())) {
+        state_ = State::Cdata;
+        progress_ = 0;
+    }
+    return Keep(byte);
+}
+
+bool EntityFilter::StepSectionBody(char byte) {
+    switch (state_) {
     case State::Comment:
+        CountClosingRun(byte, '-', State::Text);
+        break;
     case State::InternalSubsetComment:
-        if (byte == '-') {
-            ++progress_;
-        } else if (byte == '>' && progress_ >= 2) {
-            state_ = state_ == State::Comment ? State::Text : State::InternalSubset;
-        } else {
-            progress_ = 0;
-        }
-        output.push_back(byte);
-        return true;
-    case State::CdataOpen:
-        if (byte != kCdataOpening[progress_]) {
-            state_ = State::Text;
-            return false;
-        }
-        if (++progress_ == int(kCdataOpening.size())) {
-            state_ = State::Cdata;
-            progress_ = 0;
-        }
-        output.push_back(byte);
-        return true;
+        CountClosingRun(byte, '-', State::InternalSubset);
+        break;
     case State::Cdata:
-        if (byte == ']') {
-            ++progress_;
-        } else if (byte == '>' && progress_ >= 2) {
-            state_ = State::Text;
-        } else {
-            progress_ = 0;
-        }
-        output.push_back(byte);
-        return true;
+        CountClosingRun(byte, ']', State::Text);
+        break;
     case State::ProcessingInstruction:
         if (byte == '>' && progress_ == 1) {
             state_ = State::Text;
         }
         progress_ = byte == '?' ? 1 : 0;
-        output.push_back(byte);
-        return true;
-    case State::Doctype:
-        if (byte == '"' || byte == '\'') {
-            quote_ = byte;
-            state_ = State::DoctypeQuoted;
-        } else if (byte == '[') {
-            state_ = State::InternalSubset;
-        } else if (byte == '>') {
-            state_ = State::Text;
-        }
-        output.push_back(byte);
-        return true;
-    case State::DoctypeQuoted:
+        break;
+    default:
+        break;
+    }
+    return Keep(byte);
+}
+
+void EntityFilter::CountClosingRun(char byte, char closing, State after) {
+    if (byte == closing) {
+        ++progress_;
+    } else if (byte == '>' && progress_ >= 2) {
+        state_ = after;
+    } else {
+        progress_ = 0;
+    }
+}
+
+bool EntityFilter::StepDoctype(char byte) {
+    if (state_ == State::DoctypeQuoted) {
         if (byte == quote_) {
             state_ = State::Doctype;
         }
-        output.push_back(byte);
-        return true;
-    case State::InternalSubset:
-        if (byte == '"' || byte == '\'') {
-            quote_ = byte;
-            state_ = State::InternalSubsetQuoted;
-        } else if (byte == ']') {
-            state_ = State::Doctype;
-        } else if (byte == '<') {
-            state_ = State::EntityKeyword;
-            progress_ = 1;
-        }
-        output.push_back(byte);
-        return true;
-    case State::InternalSubsetQuoted:
+    } else if (byte == '"' || byte == '\'') {
+        quote_ = byte;
+        state_ = State::DoctypeQuoted;
+    } else if (byte == '[') {
+        state_ = State::InternalSubset;
+    } else if (byte == '>') {
+        state_ = State::Text;
+    }
+    return Keep(byte);
+}
+
+bool EntityFilter::StepInternalSubset(char byte) {
+    if (state_ == State::InternalSubsetQuoted) {
         if (byte == quote_) {
             state_ = State::InternalSubset;
         }
-        output.push_back(byte);
-        return true;
-    case State::EntityKeyword:
+    } else if (byte == '"' || byte == '\'') {
+        quote_ = byte;
+        state_ = State::InternalSubsetQuoted;
+    } else if (byte == ']') {
+        state_ = State::Doctype;
+    } else if (byte == '<') {
+        state_ = State::EntityKeyword;
+        progress_ = 1;
+    }
+    return Keep(byte);
+}
+
+bool EntityFilter::StepEntityDeclaration(char byte) {
+    if (state_ == State::EntityKeyword) {
         if (progress_ == 2 && byte == '-') {
             state_ = State::InternalSubsetComment;
             progress_ = 0;
@@ -279,30 +320,25 @@ bool EntityFilter::Step(char byte) {
                 entityName_.clear();
             }
         } else {
-            state_ = State::InternalSubset;
-            return false;
+            return ReadAgainIn(State::InternalSubset);
         }
-        output.push_back(byte);
-        return true;
-    case State::EntityName:
-        // progress_ 0: spaces before the name; 1: in the name.
-        if (IsSpace(byte)) {
-            if (progress_ == 1) {
-                declaredNames_.push_back(entityName_);
-                state_ = State::InternalSubset;
-            }
-        } else if (progress_ == 0 && byte == '%') {
-            state_ = State::InternalSubset; // a parameter entity: never referenced with '&'
-        } else {
-            progress_ = 1;
-            if (entityName_.size() <= kLongestName) {
-                entityName_.push_back(byte);
-            }
-        }
-        output.push_back(byte);
-        return true;
+        return Keep(byte);
     }
-    return true;
+    // progress_ 0: spaces before the name; 1: in the name.
+    if (IsSpace(byte)) {
+        if (progress_ == 1) {
+            declaredNames_.push_back(entityName_);
+            state_ = State::InternalSubset;
+        }
+    } else if (progress_ == 0 && byte == '%') {
+        state_ = State::InternalSubset; // a parameter entity: never referenced with '&'
+    } else {
+        progress_ = 1;
+        if (entityName_.size() <= kLongestName) {
+            entityName_.push_back(byte);
+        }
+    }
+    return Keep(byte);
 }
 
 void EntityFilter::EndReference(char byte) {

@@ -48,8 +48,36 @@ private:
     };
 
     // Runs one byte through the state machine; returns false when the byte must be looked at again
-    // in the state it left behind (it ended a reference).
+    // in the state it left behind (it ended a reference, or showed that markup was a plain tag).
+    // Step hands the byte to the step of the construct being read; each step returns the same.
     bool Step(char byte);
+    // Writes the byte unchanged; true.
+    bool Keep(char byte);
+    // Moves to the state, in which the byte is read again; false.
+    bool ReadAgainIn(State state);
+    // Text between markup: '&' starts a reference, which is held back until it ends; '<' may open
+    // markup.
+    bool StepText(char byte);
+    // A reference being gathered, up to the longest name HTML knows.
+    bool StepReference(char byte);
+    // After "<" and "<!": a comment, CDATA section, processing instruction or document type
+    // declaration may open; anything else was a tag, which holds nothing to rewrite.
+    bool StepMarkupStart(char byte);
+    // "<!-" must go on with '-', "<![" with "CDATA[", or the bytes were not markup after all.
+    bool StepSectionOpening(char byte);
+    // Inside a comment, CDATA section or processing instruction, where nothing is rewritten, until
+    // the bytes that end it.
+    bool StepSectionBody(char byte);
+    // Counts the run of `closing` bytes ("--", "]]") before the '>' that ends a section, and moves
+    // to `after` at that '>'.
+    void CountClosingRun(char byte, char closing, State after);
+    // The document type declaration outside its internal subset, quoted literals included.
+    bool StepDoctype(char byte);
+    // The internal subset, where '<' may begin an entity declaration or a comment.
+    bool StepInternalSubset(char byte);
+    // "<!ENTITY" and the name it declares; a parameter entity ("%") declares nothing a reference
+    // can use.
+    bool StepEntityDeclaration(char byte);
     // Writes the reference gathered so far, rewritten when it names an undeclared HTML entity.
     void EndReference(char byte);
     // Reads a reference that starts the input and ends within it, writing it as EndReference
