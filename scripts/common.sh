@@ -17,12 +17,35 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build_tree DIR CMAKE_ARGS... configures DIR once, then builds it with Ninja.
+# build_tree DIR CMAKE_ARGS... builds DIR (relative to the repository) with Ninja. It configures DIR
+# first when it has no build files yet or was configured with other arguments: those of the last
+# successful configuration are kept in DIR/quillan-configure-arguments. A changed set starts a fresh
+# configuration, so a flag dropped from the list does not linger in the cache. Extra arguments can
+# be given in QUILLAN_CMAKE_OPTIONS (split at blanks); CC and CXX count as arguments too.
+# CMake's warnings and errors and the compiler's output are shown; the progress lines are not.
 build_tree() {
-    local dir="$QUILLAN_ROOT/$1"
+    local name=$1
+    local dir="$QUILLAN_ROOT/$name"
     shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S "$QUILLAN_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    local extra=()
+    read -ra extra <<<"${QUILLAN_CMAKE_OPTIONS:-}"
+    local arguments=(-S "$QUILLAN_ROOT" -B "$dir" -G Ninja "$@" "${extra[@]}")
+    local record="$dir/quillan-configure-arguments"
+    local wanted
+    wanted=$(printf '%s\n' "${arguments[@]}" "CC=${CC:-}" "CXX=${CXX:-}")
+    if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$record" 2>/dev/null)" != "$wanted" ]; then
+        local fresh=()
+        [ -f "$dir/CMakeCache.txt" ] && fresh=(--fresh)
+        rm -f "$record"
+        echo "Configuring $name"
+        # Warnings and errors arrive on stderr; the progress lines on stdout are shown only on failure.
+        local progress
+        if ! progress=$(cmake "${fresh[@]}" --log-level=WARNING "${arguments[@]}"); then
+            printf '%s\n' "$progress"
+            echo "Configuring $name failed." >&2
+            return 1
+        fi
+        printf '%s\n' "$wanted" >"$record"
     fi
     cmake --build "$dir" -- --quiet
 }

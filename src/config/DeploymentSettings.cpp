@@ -1,7 +1,7 @@
 #include "config/DeploymentSettings.h"
 
 #include "config/StringTable.h"
-#include "platform/BuildConfig.h"
+#include "platform/DataDirectory.h"
 #include "platform/Files.h"
 
 #include <mutex>
@@ -96,7 +96,7 @@ bool DeploymentSettings::Apply(std::string_view key, std::string_view value) {
 
 DeploymentSettings DeploymentSettings::LoadInstalled() {
     DeploymentSettings settings;
-    settings.ReadFile(std::string(build::kDataDirectory) + '/' + kFileName);
+    settings.ReadFile(GetDataDirectory() + kFileName);
     if (const std::string home = GetHomeDirectory(); !home.empty()) {
         settings.ReadFile(home + kFileName);
     }

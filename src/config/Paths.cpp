@@ -2,7 +2,7 @@
 
 #include "config/Settings.h"
 #include "model/RssChannelObject.h"
-#include "platform/BuildConfig.h"
+#include "platform/DataDirectory.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/Utf.h"
@@ -62,7 +62,7 @@ std::string GetChannelStorePath() {
 
 std::string GetDataFilePath(const std::string& name) {
     const std::string inHome = GetProgramDirectory() + name;
-    return PathExists(inHome) ? inHome : std::string(build::kDataDirectory) + "/" + name;
+    return PathExists(inHome) ? inHome : GetDataDirectory() + name;
 }
 
 std::string GetDefaultListPath() {

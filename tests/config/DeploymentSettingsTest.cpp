@@ -1,7 +1,7 @@
 #include "config/DeploymentSettings.h"
 
 #include "config/StringTable.h"
-#include "platform/BuildConfig.h"
+#include "platform/DataDirectory.h"
 #include "platform/Files.h"
 #include "support/TemporaryDirectory.h"
 
@@ -83,7 +83,7 @@ TEST(DeploymentSettingsTest, HostsGivenAsAddressesKeepOnlyTheHost) {
 }
 
 TEST(DeploymentSettingsTest, ShippedFileIsCompleteAndTurnsEveryServiceOff) {
-    const std::string path = std::string(build::kDataDirectory) + '/' + DeploymentSettings::kFileName;
+    const std::string path = GetDataDirectory() + DeploymentSettings::kFileName;
     const auto text = ReadWholeFile(path);
     ASSERT_TRUE(text) << path;
     DeploymentSettings settings;

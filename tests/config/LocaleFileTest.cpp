@@ -1,7 +1,7 @@
 #include "config/DeploymentSettings.h"
 #include "config/Locale.h"
 #include "config/StringTable.h"
-#include "platform/BuildConfig.h"
+#include "platform/DataDirectory.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -17,7 +17,7 @@ struct Key {
 };
 
 std::string ShippedLocalePath() {
-    return std::string(build::kDataDirectory) + "/Locale.xml";
+    return GetDataDirectory() + "Locale.xml";
 }
 
 // Every text the program asks the locale for.

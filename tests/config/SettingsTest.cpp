@@ -2,6 +2,7 @@
 
 #include "config/Paths.h"
 #include "model/RssChannelObject.h"
+#include "platform/DataDirectory.h"
 #include "platform/Files.h"
 #include "support/TemporaryDirectory.h"
 
@@ -157,7 +158,7 @@ TEST(ContentLocationsTest, HomeFirstThenRemovableVolumes) {
 
 TEST(DataFilesTest, TheHomesCopyWins) {
     test::TemporaryHome home;
-    EXPECT_NE(GetLocalePath().find("/data/Locale.xml"), std::string::npos);
+    EXPECT_EQ(GetLocalePath(), GetDataDirectory() + "Locale.xml");
     std::ofstream(home.Path() + "Locale.xml") << "<x/>";
     EXPECT_EQ(GetLocalePath(), home.Path() + "Locale.xml");
     EXPECT_EQ(GetChannelStorePath(), home.Path() + "MyChannels.xml");

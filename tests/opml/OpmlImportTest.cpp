@@ -2,7 +2,7 @@
 
 #include "model/RssChannelObject.h"
 #include "model/RssChannelStore.h"
-#include "platform/BuildConfig.h"
+#include "platform/DataDirectory.h"
 #include "platform/Files.h"
 #include "platform/Utf.h"
 #include "support/TemporaryDirectory.h"
@@ -252,7 +252,7 @@ TEST_F(OpmlImportTest, TenThousandLevelsDeepNeitherOverflowsNorLosesTheChannel) 
 }
 
 TEST_F(OpmlImportTest, DefaultListFillsTheReservedFolders) {
-    const std::string path = std::string(build::kDataDirectory) + "/DefaultChannels.opml";
+    const std::string path = GetDataDirectory() + "DefaultChannels.opml";
     ASSERT_TRUE(ImportOpml(store_, path));
     EXPECT_EQ(store_.GetRoot()->GetChildCount(), 3u);
     std::vector<std::u16string> newsFolders;
@@ -275,7 +275,7 @@ TEST_F(OpmlImportTest, DefaultListFillsTheReservedFolders) {
 
 TEST_F(OpmlImportTest, DefaultListNeedsATree) {
     RssChannelStore empty;
-    EXPECT_FALSE(ImportOpml(empty, std::string(build::kDataDirectory) + "/DefaultChannels.opml"));
+    EXPECT_FALSE(ImportOpml(empty, GetDataDirectory() + "DefaultChannels.opml"));
 }
 
 // Only our own exports' attribute names a reserved folder, and only one of the three; a file cannot
