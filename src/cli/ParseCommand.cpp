@@ -4,10 +4,6 @@
 #include "model/HeadlineTree.h"
 #include "platform/Utf.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -15,16 +11,10 @@ namespace quillan::cli {
 
 namespace {
 
-constexpr size_t kChunkSize = 4096;
-
 struct ParseOptions {
     std::string path;
     std::string mediaDirectory;
     bool json = false;
-};
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 bool ReadOptions(CliContext& context, std::span<const std::string> arguments, ParseOptions& options) {
@@ -51,37 +41,6 @@ bool ReadOptions(CliContext& context, std::span<const std::string> arguments, Pa
         return false;
     }
     return true;
-}
-
-// Feeds the file to the parser in chunks as the channel loader does; on failure says why in error.
-bool ParseFeedFile(const std::string& path, FeedParser& parser, std::string& error) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
-    if (!file) {
-        error = std::string("cannot be read: ") + std::strerror(errno);
-        return false;
-    }
-    if (!parser.Create()) {
-        error = "out of memory";
-        return false;
-    }
-    char buffer[kChunkSize];
-    for (;;) {
-        const size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (std::ferror(file.get()) != 0) {
-            error = std::string("cannot be read: ") + std::strerror(errno);
-            return false;
-        }
-        const bool isFinal = count < sizeof buffer;
-        if (!parser.Parse(buffer, count, isFinal)) {
-            const char* message = parser.GetErrorString();
-            error = "line " + std::to_string(parser.GetCurrentLineNumber()) + ": " +
-                    (message != nullptr ? message : "the document does not parse");
-            return false;
-        }
-        if (isFinal) {
-            return true;
-        }
-    }
 }
 
 void PrintText(std::ostream& out, RssNewsObject& story, uint32_t groupCode) {
@@ -148,8 +107,8 @@ int RunParseCommand(CliContext& context, std::span<const std::string> arguments)
     }
     HeadlineTree headlines;
     FeedParser parser(headlines, options.mediaDirectory);
-    std::string error;
-    const bool parsed = ParseFeedFile(options.path, parser, error);
+    std::string error = "out of memory";
+    const bool parsed = parser.Create() && parser.ParseFile(options.path, &error);
     for (size_t group = 0; group < headlines.GetGroupCount(); ++group) {
         HeadlineTree::Group& stories = headlines.GetGroup(group);
         for (size_t item = 0; item < stories.GetItemCount(); ++item) {

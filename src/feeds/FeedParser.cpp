@@ -36,7 +36,7 @@ FeedParser::FeedParser(HeadlineTree& headlines, std::string mediaDirectory)
 }
 
 void FeedParser::Reset() {
-    XmlTextParser::Reset();
+    FeedDocumentParser::Reset();
     field_ = Field::None;
     inItem_ = false;
     item_->Clear();
@@ -46,99 +46,81 @@ void FeedParser::Reset() {
     feedAuthor_.clear();
     currentAuthor_.clear();
     newest_ = Timestamp();
-    entityFilter_.Reset();
-    filtered_.clear();
-    openElementsWantText_.clear();
-    textWanted_ = 0;
-}
-
-bool FeedParser::Create() {
-    if (!XmlTextParser::Create()) {
-        return false;
-    }
-    EnableCharacterDataHandler(false);
-    return true;
-}
-
-bool FeedParser::Parse(const char* bytes, size_t count, bool isFinal) {
-    filtered_.clear();
-    entityFilter_.Filter(std::string_view(bytes, count), filtered_);
-    if (isFinal) {
-        entityFilter_.Finish(filtered_);
-    }
-    return XmlTextParser::Parse(filtered_.data(), filtered_.size(), isFinal);
 }
 
 void FeedParser::OnStartElement(const char16_t* name, const char16_t** attributes) {
     const FeedElement element = ClassifyFeedElement(name);
+    if (element == FeedElement::Channel || element == FeedElement::Feed) {
+        StartChannel(element == FeedElement::Feed);
+    } else if (element == FeedElement::Item || element == FeedElement::Entry) {
+        StartItem();
+    } else if (atom_ && element == FeedElement::Name) {
+        field_ = Field::Author;
+    } else if (inItem_) {
+        StartItemField(element, attributes);
+    }
+    EnterElement(WantsText(element));
+    XmlTextParser::OnStartElement(name, attributes);
+}
+
+void FeedParser::StartChannel(bool atom) {
+    headlines_.Clear();
+    item_->Clear();
+    feedAuthor_.clear();
+    currentAuthor_.clear();
+    itemCount_ = 0;
+    newest_ = Timestamp();
+    atom_ = atom;
+}
+
+void FeedParser::StartItem() {
+    item_->Clear();
+    item_->SetItemIndex(int32_t(itemCount_));
+    inItem_ = true;
+    currentAuthor_ = feedAuthor_;
+}
+
+void FeedParser::StartItemField(FeedElement element, const char16_t** attributes) {
     switch (element) {
-    case FeedElement::Channel:
-    case FeedElement::Feed:
-        headlines_.Clear();
-        item_->Clear();
-        feedAuthor_.clear();
-        currentAuthor_.clear();
-        itemCount_ = 0;
-        newest_ = Timestamp();
-        atom_ = element == FeedElement::Feed;
+    case FeedElement::Title:
+        field_ = Field::Title;
         break;
-    case FeedElement::Item:
-    case FeedElement::Entry:
-        item_->Clear();
-        item_->SetItemIndex(int32_t(itemCount_));
-        inItem_ = true;
-        currentAuthor_ = feedAuthor_;
+    case FeedElement::Link:
+        field_ = Field::Link;
+        ReadLinkAttributes(attributes);
+        break;
+    case FeedElement::PubDate:
+    case FeedElement::Updated:
+        field_ = Field::Date;
+        break;
+    case FeedElement::Description:
+    case FeedElement::Summary:
+        field_ = Field::Description;
+        break;
+    case FeedElement::Author:
+        field_ = Field::Author;
+        break;
+    case FeedElement::PostRank:
+        field_ = Field::PostRank;
+        break;
+    case FeedElement::PostRankColour:
+        field_ = Field::PostRankColour;
+        break;
+    case FeedElement::Enclosure:
+        field_ = Field::Enclosure;
+        ReadEnclosure(attributes);
         break;
     default:
-        if (atom_ && element == FeedElement::Name) {
-            field_ = Field::Author;
-        } else if (inItem_) {
-            switch (element) {
-            case FeedElement::Title:
-                field_ = Field::Title;
-                break;
-            case FeedElement::Link:
-                field_ = Field::Link;
-                ReadLinkAttributes(attributes);
-                break;
-            case FeedElement::PubDate:
-            case FeedElement::Updated:
-                field_ = Field::Date;
-                break;
-            case FeedElement::Description:
-            case FeedElement::Summary:
-                field_ = Field::Description;
-                break;
-            case FeedElement::Author:
-                field_ = Field::Author;
-                break;
-            case FeedElement::PostRank:
-                field_ = Field::PostRank;
-                break;
-            case FeedElement::PostRankColour:
-                field_ = Field::PostRankColour;
-                break;
-            case FeedElement::Enclosure:
-                field_ = Field::Enclosure;
-                ReadEnclosure(attributes);
-                break;
-            default:
-                break;
-            }
-        }
         break;
     }
-    // Character data is collected only inside elements whose text is read: the rest of the document
-    // (white space between elements, guids, categories, content) never reaches a handler.
-    const bool wantsText = field_ != Field::None || element == FeedElement::PubDate ||
-                           element == FeedElement::Updated ||
-                           (!mediaDirectory_.empty() &&
-                            (element == FeedElement::Description || element == FeedElement::Summary));
-    openElementsWantText_.push_back(wantsText);
-    if (wantsText && textWanted_++ == 0) {
-        EnableCharacterDataHandler(true);
-    }
-    XmlTextParser::OnStartElement(name, attributes);
+}
+
+bool FeedParser::WantsText(FeedElement element) const {
+    // Dates count for the newest date wherever they stand, and descriptions are looked into for
+    // cached inline images when there is a media directory.
+    return field_ != Field::None || element == FeedElement::PubDate || element == FeedElement::Updated ||
+           (!mediaDirectory_.empty() &&
+            (element == FeedElement::Description || element == FeedElement::Summary));
 }
 
 void FeedParser::OnEndElement(const char16_t* name) {
@@ -167,12 +149,7 @@ void FeedParser::OnEndElement(const char16_t* name) {
         TakeField(Prepare(TakeText()));
     }
     field_ = Field::None;
-    if (!openElementsWantText_.empty()) {
-        if (openElementsWantText_.back() && --textWanted_ == 0) {
-            EnableCharacterDataHandler(false);
-        }
-        openElementsWantText_.pop_back();
-    }
+    LeaveElement();
     XmlTextParser::OnEndElement(name);
 }
 
@@ -200,22 +177,10 @@ void FeedParser::ReadLinkAttributes(const char16_t** attributes) {
 }
 
 void FeedParser::ReadEnclosure(const char16_t** attributes) {
-    std::u16string url;
-    std::u16string lengthText;
-    std::u16string type;
-    for (size_t index = 0; attributes[index] != nullptr; index += 2) {
-        std::u16string attributeName = attributes[index];
-        DecodeEntities(attributeName);
-        std::u16string value = attributes[index + 1];
-        DecodeEntities(value);
-        if (EqualsIgnoringAsciiCase(attributeName, u"type")) {
-            type = std::move(value);
-        } else if (EqualsIgnoringAsciiCase(attributeName, u"url")) {
-            url = std::move(value);
-        } else if (EqualsIgnoringAsciiCase(attributeName, u"length")) {
-            lengthText = std::move(value);
-        }
-    }
+    EnclosureAttributes enclosure = ReadEnclosureAttributes(attributes);
+    std::u16string url = std::move(enclosure.url).value_or(u"");
+    std::u16string type = std::move(enclosure.type).value_or(u"");
+    const std::u16string lengthText = std::move(enclosure.length).value_or(u"");
     if (!mediaDirectory_.empty()) {
         if (StartsWithIgnoringAsciiCase(type, u"audio") && FindCachedFile(url)) {
             item_->GetFlags() |= ObjectFlags::kAudioCached;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "feeds/FeedDocumentParser.h"
+#include "feeds/FeedElement.h"
 #include "model/HeadlineTree.h"
 #include "model/RssNewsObject.h"
 #include "text/Timestamp.h"
-#include "xml/EntityFilter.h"
-#include "xml/XmlTextParser.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,22 +20,21 @@ namespace quillan {
 // directory, it marks stories whose audio or image is already downloaded there and attaches the
 // cached inline image of a description. Undeclared HTML entities in the document are read as the
 // characters they stand for.
-class FeedParser : public XmlTextParser {
+class FeedParser : public FeedDocumentParser {
 public:
     // The tree is emptied by the document's channel element and filled with its stories; it must
     // outlive the parser. mediaDirectory (UTF-8) may be empty: cached media are then not looked up.
     FeedParser(HeadlineTree& headlines, std::string mediaDirectory);
 
     // XmlEventParser:
-    bool Create() override;
     void Reset() override;
-    bool Parse(const char* bytes, size_t count, bool isFinal) override;
 
+    // XmlTextParser:
     // Items completed so far.
-    uint32_t GetCount() const { return itemCount_; }
+    uint32_t GetCount() const override { return itemCount_; }
     // The latest "pubDate" or "updated" anywhere in the document; an unreadable one counts as the
     // time it was read.
-    const Timestamp& GetTimestamp() const { return newest_; }
+    const Timestamp& GetTimestamp() const override { return newest_; }
 
 protected:
     // XmlEventParser:
@@ -46,6 +45,11 @@ private:
     // Which item field the current element's text is for.
     enum class Field { None, Title, Description, Link, Date, Author, Enclosure, PostRank, PostRankColour };
 
+    void StartChannel(bool atom);
+    void StartItem();
+    // The field of an element inside an item, reading the attributes of those that carry it there.
+    void StartItemField(FeedElement element, const char16_t** attributes);
+    bool WantsText(FeedElement element) const;
     void ReadLinkAttributes(const char16_t** attributes);
     void ReadEnclosure(const char16_t** attributes);
     void AttachInlineImage(const std::u16string& decodedHtml);
@@ -69,11 +73,6 @@ private:
     // own when it names one, else the feed's).
     std::u16string feedAuthor_;
     std::u16string currentAuthor_;
-    EntityFilter entityFilter_;
-    std::string filtered_;
-    // For each open element whether its text is read, and how many of them are open.
-    std::vector<bool> openElementsWantText_;
-    size_t textWanted_ = 0;
 };
 
 } // namespace quillan

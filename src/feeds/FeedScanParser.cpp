@@ -29,34 +29,13 @@ std::u16string PlainText(std::u16string text) {
 } // namespace
 
 void FeedScanParser::Reset() {
-    XmlTextParser::Reset();
+    FeedDocumentParser::Reset();
     count_ = 0;
     newest_ = Timestamp();
     media_.clear();
     mediaSorted_ = true;
     channelText_.clear();
     atChannelLevel_ = false;
-    entityFilter_.Reset();
-    filtered_.clear();
-    openElementsWantText_.clear();
-    textWanted_ = 0;
-}
-
-bool FeedScanParser::Create() {
-    if (!XmlTextParser::Create()) {
-        return false;
-    }
-    EnableCharacterDataHandler(false);
-    return true;
-}
-
-bool FeedScanParser::Parse(const char* bytes, size_t count, bool isFinal) {
-    filtered_.clear();
-    entityFilter_.Filter(std::string_view(bytes, count), filtered_);
-    if (isFinal) {
-        entityFilter_.Finish(filtered_);
-    }
-    return XmlTextParser::Parse(filtered_.data(), filtered_.size(), isFinal);
 }
 
 const std::vector<MediaRecord>& FeedScanParser::GetMediaList() const {
@@ -108,10 +87,7 @@ void FeedScanParser::OnStartElement(const char16_t* name, const char16_t** attri
     const bool wantsText = element == FeedElement::Description || element == FeedElement::Summary ||
                            element == FeedElement::PubDate || element == FeedElement::Updated ||
                            element == FeedElement::City;
-    openElementsWantText_.push_back(wantsText);
-    if (wantsText && textWanted_++ == 0) {
-        EnableCharacterDataHandler(true);
-    }
+    EnterElement(wantsText);
     XmlTextParser::OnStartElement(name, attributes);
 }
 
@@ -151,36 +127,26 @@ void FeedScanParser::OnEndElement(const char16_t* name) {
     default:
         break;
     }
-    if (!openElementsWantText_.empty()) {
-        if (openElementsWantText_.back() && --textWanted_ == 0) {
-            EnableCharacterDataHandler(false);
-        }
-        openElementsWantText_.pop_back();
-    }
+    LeaveElement();
     XmlTextParser::OnEndElement(name);
 }
 
 void FeedScanParser::ReadEnclosure(const char16_t** attributes) {
-    bool wanted = false;
-    for (size_t index = 0; attributes[index] != nullptr; index += 2) {
-        std::u16string attributeName = attributes[index];
-        DecodeEntities(attributeName);
-        std::u16string value = attributes[index + 1];
-        DecodeEntities(value);
-        if (EqualsIgnoringAsciiCase(attributeName, u"url")) {
-            record_.url = std::move(value);
-        } else if (EqualsIgnoringAsciiCase(attributeName, u"type")) {
-            value = ToLowerAscii(value);
-            if (StartsWith(value, u"audio") || StartsWith(value, u"image")) {
-                record_.type = std::move(value);
-                wanted = true;
-            }
-        } else if (EqualsIgnoringAsciiCase(attributeName, u"length")) {
-            record_.length = value.empty() || value.front() == u'-' ? 0 : ReadUnsigned64(value);
-        }
+    EnclosureAttributes enclosure = ReadEnclosureAttributes(attributes);
+    if (enclosure.url) {
+        record_.url = std::move(*enclosure.url);
     }
-    if (wanted) {
-        AppendRecord();
+    if (enclosure.length) {
+        const std::u16string& length = *enclosure.length;
+        record_.length = length.empty() || length.front() == u'-' ? 0 : ReadUnsigned64(length);
+    }
+    // Only audio and images are fetched with a feed.
+    if (enclosure.type) {
+        std::u16string type = ToLowerAscii(*enclosure.type);
+        if (StartsWith(type, u"audio") || StartsWith(type, u"image")) {
+            record_.type = std::move(type);
+            AppendRecord();
+        }
     }
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "feeds/FeedDocumentParser.h"
 #include "feeds/MediaRecord.h"
 #include "text/Timestamp.h"
-#include "xml/EntityFilter.h"
-#include "xml/XmlTextParser.h"
 
 #include <cstdint>
 #include <string>
@@ -16,18 +15,17 @@ namespace quillan {
 // description (or the weather city), and the media to fetch (audio and image enclosures and the
 // inline images of descriptions), newest first. Undeclared HTML entities in the document are read
 // as the characters they stand for.
-class FeedScanParser : public XmlTextParser {
+class FeedScanParser : public FeedDocumentParser {
 public:
     // XmlEventParser:
-    bool Create() override;
     void Reset() override;
-    bool Parse(const char* bytes, size_t count, bool isFinal) override;
 
+    // XmlTextParser:
     // Items or forecasts completed so far.
-    uint32_t GetCount() const { return count_; }
+    uint32_t GetCount() const override { return count_; }
     // The latest "pubDate" or "updated"; an unreadable one counts as the time it was read. A
     // weather answer starts it at the time it was read.
-    const Timestamp& GetTimestamp() const { return newest_; }
+    const Timestamp& GetTimestamp() const override { return newest_; }
     // The media listed so far, newest first (records of the same date in no particular order).
     const std::vector<MediaRecord>& GetMediaList() const;
     // The channel's description as plain text, or the weather answer's city.
@@ -55,11 +53,6 @@ private:
     mutable bool mediaSorted_ = true;
     std::u16string channelText_;
     bool atChannelLevel_ = false;
-    EntityFilter entityFilter_;
-    std::string filtered_;
-    // For each open element whether its text is read, and how many of them are open.
-    std::vector<bool> openElementsWantText_;
-    size_t textWanted_ = 0;
 };
 
 } // namespace quillan

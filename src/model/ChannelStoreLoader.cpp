@@ -150,7 +150,7 @@ uint32_t ChannelStoreLoader::GetCount() const {
     return static_cast<uint32_t>(channels_.size());
 }
 
-Timestamp& ChannelStoreLoader::GetTimestamp() {
+const Timestamp& ChannelStoreLoader::GetTimestamp() const {
     return timestamp_;
 }
 

@@ -27,10 +27,11 @@ public:
     // XmlEventParser:
     void Reset() override;
 
+    // XmlTextParser:
     // The number of entries in the channel list.
-    virtual uint32_t GetCount() const;
+    uint32_t GetCount() const override;
     // The store file has no time of its own: always 0.
-    virtual Timestamp& GetTimestamp();
+    const Timestamp& GetTimestamp() const override;
 
 protected:
     // XmlEventParser:

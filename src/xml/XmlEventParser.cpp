@@ -3,8 +3,10 @@
 #include "xml/SingleByteEncodings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <expat.h>
 #include <memory>
 #include <string_view>
@@ -132,23 +134,31 @@ bool XmlEventParser::Parse(const char* bytes, size_t count, bool isFinal) {
     return true;
 }
 
-bool XmlEventParser::ParseFile(const std::string& path) {
-    if (!parser_) {
+bool XmlEventParser::ParseFile(const std::string& path, std::string* error) {
+    const auto fail = [error](std::string reason) {
+        if (error != nullptr) {
+            *error = std::move(reason);
+        }
         return false;
+    };
+    if (!parser_) {
+        return fail("out of memory");
     }
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
     if (!file) {
-        return false;
+        return fail(std::string("cannot be read: ") + std::strerror(errno));
     }
     const auto buffer = std::make_unique<char[]>(kFileChunkSize);
     for (;;) {
         const size_t count = std::fread(buffer.get(), 1, kFileChunkSize, file.get());
         if (std::ferror(file.get()) != 0) {
-            return false;
+            return fail(std::string("cannot be read: ") + std::strerror(errno));
         }
         const bool isFinal = count < kFileChunkSize;
         if (!Parse(buffer.get(), count, isFinal)) {
-            return false;
+            const char* reason = GetErrorString();
+            return fail("line " + std::to_string(GetCurrentLineNumber()) + ": " +
+                        (reason != nullptr ? reason : "not well-formed"));
         }
         if (isFinal) {
             return true;

@@ -35,8 +35,9 @@ public:
     // parser or Expat reports an error (callbacks already delivered have taken effect).
     virtual bool Parse(const char* bytes, size_t count, bool isFinal);
     // Parses the whole file (UTF-8 path) in 4096-byte chunks; false when it cannot be opened or
-    // read, or does not parse.
-    virtual bool ParseFile(const std::string& path);
+    // read, or does not parse. On failure *error, when given, says why: "cannot be read: <reason>"
+    // or "line N: <Expat's text>".
+    virtual bool ParseFile(const std::string& path, std::string* error = nullptr);
     virtual bool ParseBuffer(std::span<const uint8_t> buffer, bool isFinal);
     // Expat's text for the current error (for example "mismatched tag"), or null when there is no
     // parser or no text for the code.

@@ -149,7 +149,8 @@ TEST_F(ListCommandTest, ADeepTreePrintsAsJson) {
          found = run.out.find("]}", found + 2)) {
         ++closings;
     }
-    EXPECT_EQ(closings, static_cast<size_t>(kDepth + 1));
+    // The root, the nested folders, and the three reserved folders that loading adds after them.
+    EXPECT_EQ(closings, static_cast<size_t>(kDepth + 1 + 3));
 }
 
 } // namespace quillan::cli

@@ -1,7 +1,7 @@
 #include "text/EscapeXml.h"
 
 #include "platform/Utf.h"
-#include "xml/XmlTextParser.h"
+#include "xml/XmlEventParser.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,14 @@ TEST(EscapeXmlTest, TheResultAlwaysParsesBackToTheText) {
         }
     }
     // A parser that keeps the value of the element's attribute.
-    class AttributeReader : public XmlTextParser {
+    class AttributeReader : public XmlEventParser {
     public:
+        bool Create() override {
+            const bool created = XmlEventParser::Create();
+            EnableElementHandler(true);
+            return created;
+        }
+
         std::u16string value;
 
     protected:

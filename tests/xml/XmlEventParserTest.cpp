@@ -252,10 +252,39 @@ TEST(XmlEventParserTest, ParseFileFailsOnMissingAndUnreadableFiles) {
     test::TemporaryDirectory directory;
     RecordingParser parser;
     ASSERT_TRUE(parser.Create());
-    EXPECT_FALSE(parser.ParseFile(directory.Path() + "missing.xml"));
+    std::string error;
+    EXPECT_FALSE(parser.ParseFile(directory.Path() + "missing.xml", &error));
+    EXPECT_EQ(error, "cannot be read: No such file or directory");
     EXPECT_TRUE(parser.chunks.empty());
-    EXPECT_FALSE(parser.ParseFile(directory.Path()));
+    EXPECT_FALSE(parser.ParseFile(directory.Path(), &error));
+    EXPECT_EQ(error, "cannot be read: Is a directory");
     EXPECT_TRUE(parser.chunks.empty());
+}
+
+TEST(XmlEventParserTest, ParseFileSaysOnWhichLineTheDocumentBroke) {
+    test::TemporaryDirectory directory;
+    const struct {
+        const char* document;
+        const char* error;
+    } cases[] = {
+        {"<a>\n<b>\n</a>", "line 3: mismatched tag"},
+        {"<a>\n\n\n", "line 4: no element found"},
+        {"", "line 1: no element found"},
+        {"<a/>\n<b/>", "line 2: junk after document element"},
+    };
+    for (const auto& testCase : cases) {
+        const std::string path = directory.Path() + "broken.xml";
+        ASSERT_TRUE(WriteFileAtomically(path, testCase.document));
+        RecordingParser parser;
+        ASSERT_TRUE(parser.Create());
+        std::string error;
+        EXPECT_FALSE(parser.ParseFile(path, &error));
+        EXPECT_EQ(error, testCase.error) << testCase.document;
+    }
+    RecordingParser uncreated;
+    std::string error;
+    EXPECT_FALSE(uncreated.ParseFile(directory.Path() + "broken.xml", &error));
+    EXPECT_EQ(error, "out of memory");
 }
 
 TEST(XmlEventParserTest, TextAcrossAChunkBoundaryArrivesInSeveralRuns) {

@@ -24,6 +24,9 @@ public:
 
     bool ParseText(std::string_view document) { return Parse(document.data(), document.size(), true); }
 
+    uint32_t GetCount() const override { return static_cast<uint32_t>(textAtEnd.size()); }
+    const Timestamp& GetTimestamp() const override { return never_; }
+
     std::vector<std::string> textAtEnd;
     int resets = 0;
 
@@ -32,6 +35,9 @@ protected:
         XmlTextParser::OnEndElement(name);
         textAtEnd.push_back(ToUtf8(name) + "=" + ToUtf8(GetText()));
     }
+
+private:
+    Timestamp never_;
 };
 
 } // namespace
@@ -102,7 +108,11 @@ TEST(XmlTextParserTest, AFiftyMegabyteDescriptionIsCollectedWholeAndReducedToTex
     // Keeps the description's text only, as a feed reader does.
     class DescriptionReader : public XmlTextParser {
     public:
+        uint32_t GetCount() const override { return description.empty() ? 0 : 1; }
+        const Timestamp& GetTimestamp() const override { return never; }
+
         std::u16string description;
+        Timestamp never;
 
     protected:
         void OnEndElement(const char16_t* name) override {
