@@ -1,7 +1,7 @@
 // Throughput of the two feed parsers against a bare Expat pass over the same bytes, all fed in the
 // 4096-byte chunks the channel loader and the download use. The feed is the 20,000-item RSS file
-// that make-feed-corpus.py writes (python3 make-feed-corpus.py DIR);
-// QUILLAN_FEED_CORPUS names its directory, /work/corpus by default.
+// that bench/make_feed_corpus.py writes, which the build tree generates into <build>/bench-corpus;
+// QUILLAN_FEED_CORPUS names another corpus directory.
 #include "feeds/FeedParser.h"
 #include "feeds/FeedScanParser.h"
 #include "model/HeadlineTree.h"
@@ -22,7 +22,7 @@ const std::string& CorpusFeed() {
     static const std::string bytes = [] {
         const char* directory = std::getenv("QUILLAN_FEED_CORPUS");
         const std::string path =
-            std::string(directory != nullptr ? directory : "/work/corpus") + "/rss_20000.xml";
+            std::string(directory != nullptr ? directory : QUILLAN_BENCH_CORPUS) + "/rss_20000.xml";
         return quillan::ReadWholeFile(path).value_or(std::string());
     }();
     return bytes;
@@ -40,8 +40,8 @@ template <typename Parse> bool FeedInChunks(const std::string& bytes, Parse pars
 
 bool HaveCorpus(benchmark::State& state) {
     if (CorpusFeed().empty()) {
-        state.SkipWithError(
-            "no corpus: run make-feed-corpus.py into $QUILLAN_FEED_CORPUS (default /work/corpus)");
+        state.SkipWithError("no corpus: build the bench_corpus target, or run bench/make_feed_corpus.py into "
+                            "$QUILLAN_FEED_CORPUS (default " QUILLAN_BENCH_CORPUS ")");
         return false;
     }
     return true;

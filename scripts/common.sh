@@ -22,7 +22,8 @@ ensure_packages() {
 # successful configuration are kept in DIR/quillan-configure-arguments. A changed set starts a fresh
 # configuration, so a flag dropped from the list does not linger in the cache. Extra arguments can
 # be given in QUILLAN_CMAKE_OPTIONS (split at blanks); CC and CXX count as arguments too.
-# CMake's warnings and errors and the compiler's output are shown; the progress lines are not.
+# CMake's warnings and errors and the compiler's output are shown; the progress lines are not, nor
+# Ninja's "no work to do".
 build_tree() {
     local name=$1
     local dir="$QUILLAN_ROOT/$name"
@@ -47,5 +48,6 @@ build_tree() {
         fi
         printf '%s\n' "$wanted" >"$record"
     fi
-    cmake --build "$dir" -- --quiet
+    cmake --build "$dir" -- --quiet | { grep -v -x 'ninja: no work to do\.' || true; }
+    return "${PIPESTATUS[0]}"
 }

@@ -10,10 +10,16 @@ QUILLAN_ROOT=$work
 unset QUILLAN_CMAKE_OPTIONS CC CXX
 calls="$work/calls"
 refuse=""
+broken=""
 
 cmake() {
     echo "$*" >>"$calls"
     if [ "$1" = --build ]; then
+        if [ -n "$broken" ]; then
+            echo "file.cpp:1:1: error: broken for the test"
+            return 1
+        fi
+        echo "ninja: no work to do."
         return 0
     fi
     if [ -n "$refuse" ]; then
@@ -70,6 +76,14 @@ grep -q 'CMake Error: refused for the test' <<<"$output" || fail "CMake's error 
 grep -q -- '--build' "$calls" && fail "a tree whose configuration failed was built"
 refuse=""
 expect_build "The failed configuration is tried again" "--fresh $configure -DA=3|$build|" -DA=3
+
+# A failed build is reported with the compiler's error.
+broken=yes
+if output=$(build_tree build/t -DA=3 2>&1); then
+    fail "a failed build was not reported"
+fi
+[ "$output" = "file.cpp:1:1: error: broken for the test" ] || fail "the compiler's error was not shown: $output"
+broken=""
 
 # A tree whose build files are gone is configured again.
 rm "$work/build/t/build.ninja"
