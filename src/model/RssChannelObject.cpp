@@ -4,6 +4,7 @@
 #include "text/DateTime.h"
 #include "text/EscapeXml.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace quillan {
@@ -137,6 +138,7 @@ void RssChannelObject::SetAideRssFid(uint64_t value) {
 }
 
 void RssChannelObject::SetItemCount(uint32_t count) {
+    count = std::min(count, kMaxItemCount);
     itemStates_.Resize(count);
     itemStates_.ClearAll();
     unread_ = count;

@@ -31,7 +31,12 @@ public:
     virtual void SetFavCount(uint64_t value);
     virtual void SetAideRssFid(uint64_t value);
 
-    // Sizes the read marks for `count` stories, all unread.
+    // The most stories a channel keeps read marks for: far more than any feed holds. A larger count
+    // comes only from a damaged store file, and honouring it would take half a gigabyte of marks and
+    // several gigabytes to save them again.
+    static constexpr uint32_t kMaxItemCount = 1u << 20;
+
+    // Sizes the read marks for `count` stories (at most kMaxItemCount), all unread.
     void SetItemCount(uint32_t count);
 
     uint32_t GetId() const { return id_; }

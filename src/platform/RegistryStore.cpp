@@ -189,12 +189,14 @@ bool RegistryStore::WriteRaw(std::string_view keyPath, std::string_view name,
         return false; // unreadable: never replace what cannot be read
     }
     const std::string newLine = Quote(name) + "=" + encodedValue;
-    // Replace the value where it stands; otherwise add it at the end of its key, or a new key.
+    // Replace the value where it stands; otherwise add it at the end of its key, or a new key. Of a
+    // value written more than once (a hand edit), the last line is the one reads find: replace that.
     std::optional<size_t> keyEnd;
+    std::optional<size_t> valueLine;
+    std::string valueName;
     bool inKey = false;
-    bool replaced = false;
     std::string lineName;
-    for (size_t index = 0; index < lines.size() && !replaced; ++index) {
+    for (size_t index = 0; index < lines.size(); ++index) {
         if (const auto key = SectionKey(lines[index])) {
             inKey = EqualsIgnoringAsciiCase(*key, keyPath);
             if (inKey) {
@@ -205,13 +207,15 @@ bool RegistryStore::WriteRaw(std::string_view keyPath, std::string_view name,
         std::string_view data;
         if (inKey && SplitValueLine(lines[index], lineName, data) &&
             EqualsIgnoringAsciiCase(lineName, name)) {
-            lines[index] = Quote(lineName) + "=" + encodedValue; // keeps the name as first written
-            replaced = true;
+            valueLine = index;
+            valueName = lineName;
         } else if (inKey && !TrimLineEnd(lines[index]).empty()) {
             keyEnd = index + 1;
         }
     }
-    if (!replaced) {
+    if (valueLine) {
+        lines[*valueLine] = Quote(valueName) + "=" + encodedValue; // keeps the name as first written
+    } else {
         if (keyEnd) {
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*keyEnd), newLine);
         } else {

@@ -166,6 +166,26 @@ TEST_F(ChannelStoreLoaderTest, ShortOrBrokenReadMarksReadAsZero) {
     EXPECT_EQ(bytes(3), (std::vector<int>{0xFF}));
 }
 
+// A damaged file once asked for 4294967295 read marks: half a gigabyte to load, and more than the
+// memory there was to save them again.
+TEST_F(ChannelStoreLoaderTest, AnItemCountPastTheLimitKeepsMarksForTheLimitAndSavesAgain) {
+    ASSERT_TRUE(Load("<channelData><channel numItems=\"4294967295\" itemData=\"ff\" flags=\"32\"/>"
+                     "</channelData>"));
+    ASSERT_EQ(store_.GetChannels().size(), 1u);
+    const RssChannelObject& channel = *store_.GetChannels()[0];
+    EXPECT_EQ(channel.GetItemStates().GetBitCount(), RssChannelObject::kMaxItemCount);
+    EXPECT_EQ(channel.GetUnread(), RssChannelObject::kMaxItemCount);
+    EXPECT_EQ(channel.GetItemStates().GetBytes()[0], 0xFF);
+
+    const std::string path = directory_.Path() + "Saved.xml";
+    ASSERT_TRUE(store_.SaveToFile(path));
+    RssChannelStore reloaded;
+    ASSERT_TRUE(reloaded.LoadFromFile(path));
+    ASSERT_EQ(reloaded.GetChannels().size(), 1u);
+    EXPECT_EQ(reloaded.GetChannels()[0]->GetItemStates().GetBitCount(), RssChannelObject::kMaxItemCount);
+    EXPECT_EQ(reloaded.GetChannels()[0]->GetItemStates().GetBytes()[0], 0xFF);
+}
+
 TEST_F(ChannelStoreLoaderTest, ADocumentThatDoesNotParseLeavesTheStoreEmpty) {
     struct Case {
         std::string file;

@@ -59,6 +59,29 @@ TEST(RegistryStoreTest, DamagedLinesReadAsMissingAndSurviveWrites) {
     EXPECT_EQ(store.ReadDword(kGeneral, "TemperatureScale"), 1u);
 }
 
+// A hand-edited file may name a value twice (in one key, or in the key written twice); reads take
+// the last line, so a write must change that one, or the setting could never be changed again.
+TEST(RegistryStoreTest, AValueNamedTwiceTakesTheWriteOnTheLineThatReadsFind) {
+    test::TemporaryDirectory directory;
+    const std::string path = directory.Path() + "settings.reg";
+    ASSERT_TRUE(WriteFileAtomically(path, "[HKEY_CURRENT_USER\\Software\\Orv\\quillan\\General]\n"
+                                          "\"RefreshOption\"=dword:00000001\n"
+                                          "\"refreshoption\"=dword:00000002\n"
+                                          "\"ViewSpeed\"=dword:00000003\n"
+                                          "[Software\\Orv\\quillan\\General]\n"
+                                          "\"VIEWSPEED\"=dword:00000004\n"));
+    RegistryStore store(path);
+    ASSERT_EQ(store.ReadDword(kGeneral, "RefreshOption"), 2u);
+    ASSERT_TRUE(store.WriteDword(kGeneral, "RefreshOption", 7));
+    ASSERT_TRUE(store.WriteDword(kGeneral, "ViewSpeed", 8));
+    EXPECT_EQ(store.ReadDword(kGeneral, "RefreshOption"), 7u);
+    EXPECT_EQ(store.ReadDword(kGeneral, "ViewSpeed"), 8u);
+    const auto contents = ReadWholeFile(path);
+    ASSERT_TRUE(contents);
+    EXPECT_NE(contents->find("\"refreshoption\"=dword:00000007"), std::string::npos);
+    EXPECT_NE(contents->find("\"VIEWSPEED\"=dword:00000008"), std::string::npos);
+}
+
 TEST(RegistryStoreTest, ConcurrentWritersLoseNothing) {
     test::TemporaryDirectory directory;
     const std::string path = directory.Path() + "settings.reg";
