@@ -119,10 +119,13 @@ RssTreeNode* FindChildFolder(RssTreeNode& parent, std::u16string_view name) {
 }
 
 // The folder a channel with this path goes to below the target, made where it does not exist yet.
+// A top-level folder named like the target is the target itself; so is a reserved folder of an
+// exported list when the target is not the root, where no reserved folder may stand.
 RssTreeNode& FindOrCreateFolder(RssTreeNode& target, const std::vector<std::u16string>& path) {
     RssTreeNode* current = &target;
     size_t index = 0;
-    if (!path.empty() && EqualsIgnoringLetterCase(path.front(), target.GetObject().GetName())) {
+    if (!path.empty() && (EqualsIgnoringLetterCase(path.front(), target.GetObject().GetName()) ||
+                          (target.GetParent() != nullptr && IsReservedFolderName(path.front())))) {
         index = 1;
     }
     for (; index < path.size(); ++index) {

@@ -193,6 +193,28 @@ TEST_F(OpmlImportTest, DuplicatesAreDroppedAndFoldersJoined) {
     EXPECT_EQ(store_.GetChannels().size(), 3u);
 }
 
+TEST_F(OpmlImportTest, AnExportedListMergedIntoAFolderMakesNoReservedFolderInside) {
+    RssTreeNode& target = AddFolder(Reserved(u"~!NEWS"), u"Mine");
+    const std::string path =
+        WriteOpml(R"(<?xml version="1.0"?><opml version="2.0" xmlns:quillan="urn:x"><body>
+<outline text="News &amp; RSS" quillan:folder="~!NEWS"><outline text="Tech"><outline text="a" xmlUrl="https://a.example/rss"/></outline>
+<outline text="b" xmlUrl="https://b.example/rss"/></outline>
+<outline text="Podcasts" quillan:folder="~!PODCAST"><outline text="c" xmlUrl="https://c.example/rss"/></outline>
+</body></opml>)");
+    ASSERT_TRUE(MergeOpml(store_, path, target));
+    const std::vector<std::string> expected = {
+        "F ~!NEWS",
+        "F ~!NEWS/Mine",
+        "C ~!NEWS/Mine/b https://b.example/rss",
+        "C ~!NEWS/Mine/c https://c.example/rss",
+        "F ~!NEWS/Mine/Tech",
+        "C ~!NEWS/Mine/Tech/a https://a.example/rss",
+        "F ~!PODCAST",
+        "F ~!WEATHER",
+    };
+    EXPECT_EQ(Describe(*store_.GetRoot()), expected);
+}
+
 TEST_F(OpmlImportTest, EveryLevelOfTheTargetIsSortedByLowerCasedCodeUnits) {
     RssTreeNode& target = AddFolder(*store_.GetRoot(), u"Target");
     for (const char16_t* name : {u"b", u"Z", u"\u00C1", u"a", u"_", u"A"}) {
