@@ -4,20 +4,6 @@
 
 namespace quillan {
 
-char ToLowerAscii(char character) {
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
-}
-
-char16_t ToLowerAscii(char16_t character) {
-    return character >= u'A' && character <= u'Z' ? static_cast<char16_t>(character - u'A' + u'a')
-                                                  : character;
-}
-
-char16_t ToUpperAscii(char16_t character) {
-    return character >= u'a' && character <= u'z' ? static_cast<char16_t>(character - u'a' + u'A')
-                                                  : character;
-}
-
 std::u16string ToLowerAscii(std::u16string_view text) {
     std::u16string lower(text);
     for (auto& character : lower) {
@@ -32,22 +18,6 @@ std::u16string ToUpperAscii(std::u16string_view text) {
         character = ToUpperAscii(character);
     }
     return upper;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right) {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](char a, char b) { return ToLowerAscii(a) == ToLowerAscii(b); });
-}
-
-bool EqualsIgnoringAsciiCase(std::u16string_view left, std::u16string_view right) {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](char16_t a, char16_t b) { return ToLowerAscii(a) == ToLowerAscii(b); });
-}
-
-bool StartsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() && EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 char16_t ToLowerCodeUnit(char16_t unit) {

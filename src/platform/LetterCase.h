@@ -8,16 +8,44 @@
 // the common scripts that channel-list names are joined and sorted by.
 namespace quillan {
 
-char ToLowerAscii(char character);
-char16_t ToLowerAscii(char16_t character);
-char16_t ToUpperAscii(char16_t character);
+// The ASCII foldings are inline: the parsers call them for every name and reference they read.
+constexpr char ToLowerAscii(char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+}
+constexpr char16_t ToLowerAscii(char16_t character) {
+    return character >= u'A' && character <= u'Z' ? static_cast<char16_t>(character - u'A' + u'a')
+                                                  : character;
+}
+constexpr char16_t ToUpperAscii(char16_t character) {
+    return character >= u'a' && character <= u'z' ? static_cast<char16_t>(character - u'a' + u'A')
+                                                  : character;
+}
 std::u16string ToLowerAscii(std::u16string_view text);
 std::u16string ToUpperAscii(std::u16string_view text);
 
 // Equal when the texts differ at most in the case of ASCII letters.
-bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right);
-bool EqualsIgnoringAsciiCase(std::u16string_view left, std::u16string_view right);
-bool StartsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix);
+template <typename Character>
+constexpr bool EqualsIgnoringAsciiCase(std::basic_string_view<Character> left,
+                                       std::basic_string_view<Character> right) {
+    if (left.size() != right.size()) {
+        return false;
+    }
+    for (size_t index = 0; index < left.size(); ++index) {
+        if (ToLowerAscii(left[index]) != ToLowerAscii(right[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+constexpr bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right) {
+    return EqualsIgnoringAsciiCase<char>(left, right);
+}
+constexpr bool EqualsIgnoringAsciiCase(std::u16string_view left, std::u16string_view right) {
+    return EqualsIgnoringAsciiCase<char16_t>(left, right);
+}
+constexpr bool StartsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix) {
+    return text.size() >= prefix.size() && EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+}
 
 // The lower-case form of one UTF-16 code unit: Basic Latin, Latin-1, Latin Extended-A, Greek and
 // Cyrillic capitals map to their small letters; every other unit stays as it is.
