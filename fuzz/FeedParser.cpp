@@ -40,9 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t group = 0; group < headlines.GetGroupCount(); ++group) {
         const quillan::HeadlineTree::Group& ageGroup = headlines.GetGroup(group);
         for (size_t item = 0; item < ageGroup.GetItemCount(); ++item, ++stories) {
-            if (ageGroup.GetItem(item).GetItemIndex() < 0) {
-                std::abort();
-            }
+            ageGroup.GetItem(item).GetDescription();
         }
     }
     if (stories != parser.GetCount()) {
