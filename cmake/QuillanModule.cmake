@@ -5,6 +5,10 @@
 function(quillan_engine_module name)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;DEFINITIONS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    # A folder whose code is still being written builds nothing yet.
+    return()
+  endif()
   add_library(quillan_${name} STATIC ${sources})
   target_include_directories(quillan_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(quillan_${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})

@@ -18,10 +18,11 @@ ALLOWED = {
     "config": ["platform", "text", "xml", "model"],
     "feeds": ["platform", "text", "xml", "model", "config"],
     "opml": ["platform", "text", "xml", "model", "config"],
-    "shell": ["platform", "text", "xml", "model", "config", "feeds", "opml"],
-    "cli": ["platform", "text", "xml", "model", "config", "feeds", "opml", "shell"],
-    "ui": ["platform", "text", "xml", "model", "config", "feeds", "opml", "shell"],
-    "app": ["platform", "text", "xml", "model", "config", "feeds", "opml", "shell", "ui"],
+    "net": ["platform", "text", "xml", "model", "config", "feeds"],
+    "shell": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net"],
+    "cli": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "shell"],
+    "ui": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "shell"],
+    "app": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "shell", "ui"],
 }
 QT_FOLDERS = {"ui", "app"}
 
