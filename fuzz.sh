@@ -66,7 +66,7 @@ ensure_packages
         echo "$output"
         exit 1
     }
-    grep -v '^ninja: no work to do' <<<"$output" || true
+    grep -v -e '^ninja: no work to do' -e '^-- ' <<<"$output" || true
 ) 9>"$BUILD_LOCK"
 
 # Copies the seeds (files, and the files of directories) into the corpus, named by their content.
