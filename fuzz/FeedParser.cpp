@@ -40,7 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t group = 0; group < headlines.GetGroupCount(); ++group) {
         const quillan::HeadlineTree::Group& ageGroup = headlines.GetGroup(group);
         for (size_t item = 0; item < ageGroup.GetItemCount(); ++item, ++stories) {
-            ageGroup.GetItem(item).GetDescription();
+            // Every story's index names one of the items counted, so the read marks can hold it.
+            const int32_t index = ageGroup.GetItem(item).GetItemIndex();
+            if (index < 0 || static_cast<uint32_t>(index) >= parser.GetCount()) {
+                std::abort();
+            }
         }
     }
     if (stories != parser.GetCount()) {

@@ -41,6 +41,7 @@ void FeedParser::Reset() {
     inItem_ = false;
     item_->Clear();
     headlines_.Clear();
+    lastPlaced_ = nullptr;
     itemCount_ = 0;
     atom_ = false;
     feedAuthor_.clear();
@@ -65,6 +66,7 @@ void FeedParser::OnStartElement(const char16_t* name, const char16_t** attribute
 
 void FeedParser::StartChannel(bool atom) {
     headlines_.Clear();
+    lastPlaced_ = nullptr;
     item_->Clear();
     feedAuthor_.clear();
     currentAuthor_.clear();
@@ -242,11 +244,16 @@ void FeedParser::TakeField(std::u16string text) {
 }
 
 void FeedParser::PlaceItem() {
+    if (!inItem_ && lastPlaced_ != nullptr) {
+        // The end tag of an item already placed (an entry nested in an entry): the item under
+        // construction is still that one, so a copy of it, with its index, goes in again.
+        *item_ = *lastPlaced_;
+    }
     if (atom_) {
         // The entry's own author when it names one anywhere, else the feed's.
         item_->SetAuthor(currentAuthor_);
     }
-    headlines_.Place(std::move(item_), true);
+    lastPlaced_ = &headlines_.Place(std::move(item_), true);
     item_ = std::make_unique<RssNewsObject>();
     inItem_ = false;
     ++itemCount_;

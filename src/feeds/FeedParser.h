@@ -66,6 +66,8 @@ private:
     // The story being read; handed to the tree whole when its end tag is read.
     std::unique_ptr<RssNewsObject> item_ = std::make_unique<RssNewsObject>();
     bool inItem_ = false;
+    // The story placed last, owned by the tree; null before the first of a document.
+    const RssNewsObject* lastPlaced_ = nullptr;
     uint32_t itemCount_ = 0;
     Timestamp newest_;
     bool atom_ = false;

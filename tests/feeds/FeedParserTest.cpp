@@ -360,6 +360,26 @@ TEST_F(FeedParserTest, HugeDescription) {
     EXPECT_EQ(huge->GetDescription().size(), description.size() / sentence.size() * expected.size() - 1);
 }
 
+TEST_F(FeedParserTest, AnItemThatEndsTwiceIsPlacedAgainAsTheSameStory) {
+    FeedParser parser(headlines_, "");
+    ASSERT_TRUE(ParseDocument(parser, "<feed><entry><title>outer</title><entry><title>inner</title>"
+                                      "<link href=\"http://a/inner\"/></entry></entry>"
+                                      "<entry><title>next</title></entry></feed>"));
+    EXPECT_EQ(parser.GetCount(), 3u);
+    ASSERT_EQ(Stories().size(), 3u);
+    std::vector<std::pair<std::u16string, int32_t>> placed;
+    for (const RssNewsObject* story : Stories()) {
+        placed.emplace_back(story->GetName() + u" " + story->GetLink(), story->GetItemIndex());
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const auto& left, const auto& right) { return left.second < right.second; });
+    // Both entries open at index 0; the inner one's fields went to the one story under
+    // construction, which the second end tag places again; the next entry is the third story.
+    EXPECT_EQ(placed[0], std::make_pair(std::u16string(u"inner http://a/inner"), 0));
+    EXPECT_EQ(placed[1], std::make_pair(std::u16string(u"inner http://a/inner"), 0));
+    EXPECT_EQ(placed[2], std::make_pair(std::u16string(u"next "), 2));
+}
+
 TEST_F(FeedParserTest, CreateStartsAFreshDocument) {
     FeedParser parser(headlines_, "");
     ASSERT_TRUE(
