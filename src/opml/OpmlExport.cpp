@@ -18,28 +18,10 @@ namespace {
 // Deeper outlines are written at this indentation, so that a very deep tree stays linear in size.
 constexpr size_t kMaximumIndentLevel = 32;
 
-// Text as a quoted attribute value: the XML specials as entities, line breaks and tabs as character
-// references (so that they survive attribute normalisation), characters XML cannot carry left out.
+// Text as a quoted attribute value, in UTF-8: EscapeXml writes line breaks and tabs as character
+// references, which survive attribute normalisation, and characters XML cannot carry as U+FFFD.
 std::string AttributeValue(std::u16string_view text) {
-    std::u16string escaped;
-    for (const char16_t unit : EscapeXml(text)) {
-        switch (unit) {
-        case u'\t':
-            escaped += u"&#9;";
-            break;
-        case u'\n':
-            escaped += u"&#10;";
-            break;
-        case u'\r':
-            escaped += u"&#13;";
-            break;
-        default:
-            if (unit >= 0x20 && unit != 0xFFFE && unit != 0xFFFF) {
-                escaped += unit;
-            }
-        }
-    }
-    return ToUtf8(escaped);
+    return ToUtf8(EscapeXml(text));
 }
 
 class OpmlWriter {
