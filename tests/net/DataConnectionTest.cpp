@@ -64,6 +64,11 @@ struct ResolvedUrlCase {
     DataConnection::Status released;
 };
 
+// Names each case by its URL in the test's name and in failure messages.
+void PrintTo(const ResolvedUrlCase& urlCase, std::ostream* out) {
+    *out << '"' << urlCase.url << '"';
+}
+
 class ResolvedUrlTest : public DataConnectionTest, public ::testing::WithParamInterface<ResolvedUrlCase> {};
 
 TEST_P(ResolvedUrlTest, LoopbackHostsConnectAndInvalidHostsFail) {
@@ -114,6 +119,10 @@ struct TransitionCase {
     DataConnection::Status released;
     size_t reports;
 };
+
+void PrintTo(const TransitionCase& transition, std::ostream* out) {
+    *out << transition.name;
+}
 
 class TransitionTest : public DataConnectionTest, public ::testing::WithParamInterface<TransitionCase> {};
 

@@ -1,5 +1,6 @@
 #include "net/HostResolver.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <netdb.h>
 
@@ -13,6 +14,11 @@ struct ResolveCase {
     bool found;
     std::vector<std::string> addresses;
 };
+
+// Names each case by its host in the test's name and in failure messages.
+void PrintTo(const ResolveCase& resolveCase, std::ostream* out) {
+    *out << '"' << resolveCase.host << '"';
+}
 
 class HostResolverTest : public ::testing::TestWithParam<ResolveCase> {};
 

@@ -10,10 +10,15 @@ struct UrlHostCase {
     std::optional<std::string> host;
 };
 
+// Names each case by its URL in the test's name and in failure messages.
+void PrintTo(const UrlHostCase& urlCase, std::ostream* out) {
+    *out << '"' << urlCase.url << '"';
+}
+
 class UrlHostTest : public ::testing::TestWithParam<UrlHostCase> {};
 
 TEST_P(UrlHostTest, FindsTheHostOfHttpAndHttpsUrlsOnly) {
-    EXPECT_EQ(FindUrlHost(GetParam().url), GetParam().host) << GetParam().url;
+    EXPECT_EQ(FindUrlHost(GetParam().url), GetParam().host);
 }
 
 INSTANTIATE_TEST_SUITE_P(
