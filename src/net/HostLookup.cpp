@@ -1,5 +1,7 @@
 #include "net/HostLookup.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -29,13 +31,11 @@ public:
         std::vector<Entry> finished;
         {
             std::lock_guard guard(lock_);
-            std::erase_if(entries_, [&finished](Entry& entry) {
-                if (!HasAnswered(*entry.state)) {
-                    return false;
-                }
-                finished.push_back(std::move(entry));
-                return true;
-            });
+            const auto firstAnswered =
+                std::partition(entries_.begin(), entries_.end(),
+                               [](const Entry& entry) { return !HasAnswered(*entry.state); });
+            std::move(firstAnswered, entries_.end(), std::back_inserter(finished));
+            entries_.erase(firstAnswered, entries_.end());
             entries_.push_back(Entry{std::move(thread), std::move(state)});
         }
         // A thread that has its answer only has to return; it is joined outside the keeper's lock.
