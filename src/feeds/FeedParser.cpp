@@ -249,6 +249,12 @@ void FeedParser::PlaceItem() {
         // construction is still that one, so a copy of it, with its index, goes in again.
         *item_ = *lastPlaced_;
     }
+    const int32_t index = item_->GetItemIndex();
+    if (index < 0 || static_cast<uint32_t>(index) > itemCount_) {
+        // An item begun before the document started over (a channel element inside it): it is
+        // numbered as the next item, so that every story's index names one of the items counted.
+        item_->SetItemIndex(static_cast<int32_t>(itemCount_));
+    }
     if (atom_) {
         // The entry's own author when it names one anywhere, else the feed's.
         item_->SetAuthor(currentAuthor_);

@@ -380,6 +380,15 @@ TEST_F(FeedParserTest, AnItemThatEndsTwiceIsPlacedAgainAsTheSameStory) {
     EXPECT_EQ(placed[2], std::make_pair(std::u16string(u"next "), 2));
 }
 
+TEST_F(FeedParserTest, AnItemAcrossAChannelThatStartsOverIsNumberedInTheNewCount) {
+    FeedParser parser(headlines_, "");
+    ASSERT_TRUE(ParseDocument(parser, "<feed><entry><title>one</title></entry><entry><title>two</title>"
+                                      "<feed><title>again</title></feed></entry></feed>"));
+    EXPECT_EQ(parser.GetCount(), 1u);
+    ASSERT_EQ(Stories().size(), 1u);
+    EXPECT_EQ(Stories()[0]->GetItemIndex(), 0);
+}
+
 TEST_F(FeedParserTest, CreateStartsAFreshDocument) {
     FeedParser parser(headlines_, "");
     ASSERT_TRUE(
