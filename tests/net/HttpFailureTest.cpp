@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct FailureCase {
     // Whether a 2xx answer's headers arrive before the failure.
     bool headersArrive = false;
 };
+
+// Names the case in test listings.
+void PrintTo(const FailureCase& failure, std::ostream* stream) {
+    *stream << failure.name;
+}
 
 const std::string kPreviousFeed = "<rss><channel><title>the previous download</title></channel></rss>";
 

@@ -237,6 +237,32 @@ TEST(HttpRequestTest, ARedirectFromHttpToHttpsIsFollowed) {
     EXPECT_TRUE(secure.WaitForRequest("/feed.xml"));
 }
 
+TEST(HttpRequestTest, NoOtherProtocolIsSpokenNotEvenAfterARedirect) {
+    ListeningSocket listener;
+    const std::string address = "127.0.0.1:" + std::to_string(listener.GetPort());
+    LoopbackServer server;
+    for (const std::string scheme :
+         {"ftp", "ftps", "gopher", "dict", "telnet", "imap", "smtp", "ldap", "tftp"}) {
+        SCOPED_TRACE(scheme);
+        const std::string elsewhere = scheme + "://" + address + "/feed.xml";
+        server.Redirect("/" + scheme, elsewhere);
+        for (const std::string& url : {elsewhere, server.Url("/" + scheme)}) {
+            RecordingRequest request;
+            ASSERT_TRUE(request.Fetch(url));
+            ASSERT_TRUE(WaitUntilDone(request));
+            EXPECT_FALSE(request.Succeeded());
+            EXPECT_EQ(request.refusedAnswers, 1);
+            EXPECT_FALSE(listener.WasConnected()) << url;
+        }
+    }
+    // The listener does see a request that is allowed to reach it.
+    RecordingRequest web;
+    web.SetOptions(ShortStallOptions());
+    ASSERT_TRUE(web.Fetch("http://" + address + "/feed.xml"));
+    ASSERT_TRUE(WaitUntilDone(web));
+    EXPECT_TRUE(listener.WasConnected());
+}
+
 TEST(HttpRequestTest, AnEmptyAnswerSucceedsWithoutData) {
     LoopbackServer server;
     server.ServeBytes("/empty", "");

@@ -89,6 +89,40 @@ inline std::string RefusedPortUrl() {
     return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/feed.xml";
 }
 
+// A socket listening on a free port of 127.0.0.1 that never accepts, to see whether anything
+// connected to it.
+class ListeningSocket {
+public:
+    ListeningSocket() : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        listen(socket_, 8);
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~ListeningSocket() { close(socket_); }
+    ListeningSocket(const ListeningSocket&) = delete;
+    ListeningSocket& operator=(const ListeningSocket&) = delete;
+
+    int GetPort() const { return port_; }
+    // Whether a connection was made (the kernel completes it without an accept).
+    bool WasConnected() {
+        const int connection = accept(socket_, nullptr, nullptr);
+        if (connection < 0) {
+            return false;
+        }
+        close(connection);
+        return true;
+    }
+
+private:
+    int socket_;
+    int port_ = 0;
+};
+
 // A request that keeps the answer in memory, as the base does, and counts its callbacks.
 class RecordingRequest : public HttpRequest {
 public:
