@@ -4,6 +4,7 @@
 #include "model/RssObject.h"
 #include "model/RssTree.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ public:
 
     // Every channel in the tree in the order it was added; the pointers do not own.
     std::vector<RssChannelObject*>& GetChannels() { return channels_; }
-    const std::vector<RssChannelObject*>& GetChannels() const { return channels_; }
+    std::span<const RssChannelObject* const> GetChannels() const {
+        return {channels_.data(), channels_.size()};
+    }
     RssTree& GetTree() { return tree_; }
     const RssTree& GetTree() const { return tree_; }
     RssTreeNode* GetRoot() { return tree_.GetRoot(); }
