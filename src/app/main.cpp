@@ -1,3 +1,5 @@
+#include "net/DataConnection.h"
+#include "ui/ConnectionErrorBox.h"
 #include "ui/DemoFrame.h"
 #include "ui/Palette.h"
 #include "ui/SystemFonts.h"
@@ -67,6 +69,9 @@ int main(int argc, char** argv) {
     window.SetTopWidget(&frame);
     window.show();
     window.GetAnimationTimer().Start(quillan::AnimationTimer::kIdleInterval);
+    // A connection that fails while the program runs is told in a message box over the window.
+    quillan::ConnectionErrorBox connectionErrors(&window);
+    const quillan::ScopedConnectionErrorReporter reporting(connectionErrors);
 
     if (parser.isSet(screenshotOption)) {
         if (!SaveScreenshot(window, frame, parser.value(screenshotOption))) {

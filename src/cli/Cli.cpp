@@ -1,6 +1,8 @@
 #include "cli/Cli.h"
 
 #include "cli/CliCommand.h"
+#include "cli/ConnectionErrorLine.h"
+#include "net/DataConnection.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -78,6 +80,9 @@ int RunCli(std::span<const std::string> arguments, std::ostream& out, std::ostre
         return kExitFailure;
     }
     CliContext context{homeDirectory, out, err};
+    // A connection that fails during the command is told on the error stream, one line each.
+    ConnectionErrorLine connectionErrors(err);
+    const ScopedConnectionErrorReporter reporting(connectionErrors);
     return found->run(context, arguments.subspan(index + 1));
 }
 

@@ -81,4 +81,16 @@ private:
     WorkerThread thread_;
 };
 
+// Makes a reporter the process's reporter of connection failures for as long as this lives: each
+// front end holds one for its whole run.
+class ScopedConnectionErrorReporter {
+public:
+    explicit ScopedConnectionErrorReporter(ConnectionErrorReporter& reporter) {
+        DataConnection::SetErrorReporter(&reporter);
+    }
+    ~ScopedConnectionErrorReporter() { DataConnection::SetErrorReporter(nullptr); }
+    ScopedConnectionErrorReporter(const ScopedConnectionErrorReporter&) = delete;
+    ScopedConnectionErrorReporter& operator=(const ScopedConnectionErrorReporter&) = delete;
+};
+
 } // namespace quillan
