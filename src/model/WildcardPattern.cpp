@@ -1,5 +1,7 @@
 #include "model/WildcardPattern.h"
 
+#include "platform/LetterCase.h"
+
 #include <algorithm>
 
 namespace quillan {
@@ -83,9 +85,6 @@ uint32_t ClassesOf(char16_t c) {
 } // namespace
 
 char16_t FoldSearchCharacter(char16_t c) {
-    if (c < 0x80) {
-        return c >= 'A' && c <= 'Z' ? char16_t(c + 0x20) : c;
-    }
     switch (c) {
     case 0xA0:
         return u' ';
@@ -95,27 +94,9 @@ char16_t FoldSearchCharacter(char16_t c) {
     case 0x201C:
     case 0x201D:
         return u'"';
-    case 0x178:
-        return 0xFF;
     default:
-        break;
+        return ToLowerCodeUnit(c);
     }
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
-        (c >= 0x410 && c <= 0x42F)) {
-        return char16_t(c + 0x20);
-    }
-    if (c >= 0x400 && c <= 0x40F) {
-        return char16_t(c + 0x50);
-    }
-    // Latin Extended-A pairs its capitals and small letters as even and odd neighbours, shifted by
-    // one between U+0139 and U+0148 and from U+0179 on.
-    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) {
-        return char16_t(c | 1);
-    }
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) {
-        return (c & 1) != 0 ? char16_t(c + 1) : c;
-    }
-    return c;
 }
 
 WildcardPattern::WildcardPattern(std::u16string_view pattern, Anchoring anchoring) {

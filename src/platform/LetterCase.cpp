@@ -35,7 +35,7 @@ char16_t ToLowerCodeUnit(char16_t unit) {
     if (unit == 0x178) {
         return 0xFF;
     }
-    if ((unit >= 0x391 && unit <= 0x3A9 && unit != 0x3A2) || (unit >= 0x410 && unit <= 0x42F)) {
+    if ((unit >= 0x391 && unit <= 0x3AB && unit != 0x3A2) || (unit >= 0x410 && unit <= 0x42F)) {
         return shifted(0x20);
     }
     if (unit >= 0x400 && unit <= 0x40F) {
