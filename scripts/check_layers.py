@@ -19,10 +19,11 @@ ALLOWED = {
     "feeds": ["platform", "text", "xml", "model", "config"],
     "opml": ["platform", "text", "xml", "model", "config"],
     "net": ["platform", "text", "xml", "model", "config", "feeds"],
-    "shell": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net"],
-    "cli": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "shell"],
-    "ui": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "shell"],
-    "app": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "shell", "ui"],
+    "refresh": ["platform", "text", "xml", "model", "config", "feeds", "net"],
+    "shell": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "refresh"],
+    "cli": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "refresh", "shell"],
+    "ui": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "refresh", "shell"],
+    "app": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "refresh", "shell", "ui"],
 }
 QT_FOLDERS = {"ui", "app"}
 

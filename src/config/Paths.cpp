@@ -88,6 +88,10 @@ void SetContentPath(Settings& settings, const std::string& path) {
     settings.SetContentPathValue(ToUtf16(path));
 }
 
+std::string GetChannelDirectory(const std::string& contentPath, unsigned number) {
+    return contentPath + ChannelDirectoryName(number) + "/";
+}
+
 bool GetChannelDirectory(const std::string& contentPath, const RssChannelObject& channel, std::string& path) {
     return ChannelPath(contentPath, channel, "/", path);
 }

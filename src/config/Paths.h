@@ -21,6 +21,8 @@ std::string GetDataFilePath(const std::string& name);
 std::string GetContentPath(const Settings& settings);
 void SetContentPath(Settings& settings, const std::string& path);
 
+// The directory of the channel with that number below the content path, ending with '/'.
+std::string GetChannelDirectory(const std::string& contentPath, unsigned number);
 // Per-channel paths below the content path; false for a channel without a number.
 bool GetChannelDirectory(const std::string& contentPath, const RssChannelObject& channel, std::string& path);
 bool GetChannelFeedPath(const std::string& contentPath, const RssChannelObject& channel, std::string& path);

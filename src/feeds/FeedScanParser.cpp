@@ -36,6 +36,8 @@ void FeedScanParser::Reset() {
     mediaSorted_ = true;
     channelText_.clear();
     atChannelLevel_ = false;
+    identities_.clear();
+    inItem_ = false;
 }
 
 const std::vector<MediaRecord>& FeedScanParser::GetMediaList() const {
@@ -55,6 +57,8 @@ void FeedScanParser::StartDocument() {
     record_.date = Timestamp();
     record_.url.clear();
     channelText_.clear();
+    identities_.clear();
+    inItem_ = false;
 }
 
 void FeedScanParser::OnStartElement(const char16_t* name, const char16_t** attributes) {
@@ -76,9 +80,15 @@ void FeedScanParser::OnStartElement(const char16_t* name, const char16_t** attri
     case FeedElement::Item:
     case FeedElement::Entry:
         atChannelLevel_ = false;
+        inItem_ = true;
+        itemLink_.clear();
+        itemTitle_.clear();
         break;
     case FeedElement::Enclosure:
         ReadEnclosure(attributes);
+        break;
+    case FeedElement::Link:
+        ReadLinkAttribute(attributes);
         break;
     default:
         break;
@@ -86,7 +96,8 @@ void FeedScanParser::OnStartElement(const char16_t* name, const char16_t** attri
     // Character data is collected only inside the elements whose text is read.
     const bool wantsText = element == FeedElement::Description || element == FeedElement::Summary ||
                            element == FeedElement::PubDate || element == FeedElement::Updated ||
-                           element == FeedElement::City;
+                           element == FeedElement::City ||
+                           (inItem_ && (element == FeedElement::Link || element == FeedElement::Title));
     EnterElement(wantsText);
     XmlTextParser::OnStartElement(name, attributes);
 }
@@ -95,9 +106,24 @@ void FeedScanParser::OnEndElement(const char16_t* name) {
     const FeedElement element = ClassifyFeedElement(name);
     switch (element) {
     case FeedElement::Forecast:
+        ++count_;
+        identities_.push_back(kNoStoryIdentity);
+        break;
     case FeedElement::Item:
     case FeedElement::Entry:
         ++count_;
+        identities_.push_back(MakeStoryIdentity(itemLink_, itemTitle_));
+        inItem_ = false;
+        break;
+    case FeedElement::Link:
+        if (inItem_ && !GetText().empty()) {
+            itemLink_ = GetText();
+        }
+        break;
+    case FeedElement::Title:
+        if (inItem_) {
+            itemTitle_ = GetText();
+        }
         break;
     case FeedElement::City:
         channelText_ = PlainText(GetText());
@@ -146,6 +172,15 @@ void FeedScanParser::ReadEnclosure(const char16_t** attributes) {
         if (StartsWith(type, u"audio") || StartsWith(type, u"image")) {
             record_.type = std::move(type);
             AppendRecord();
+        }
+    }
+}
+
+void FeedScanParser::ReadLinkAttribute(const char16_t** attributes) {
+    // Atom names the link in an attribute; the last link element of an entry wins.
+    for (size_t index = 0; inItem_ && attributes[index] != nullptr; index += 2) {
+        if (EqualsIgnoringAsciiCase(attributes[index], u"href")) {
+            itemLink_ = attributes[index + 1];
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "feeds/FeedDocumentParser.h"
 #include "feeds/MediaRecord.h"
+#include "feeds/StoryIdentity.h"
 #include "text/Timestamp.h"
 
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
     const std::vector<MediaRecord>& GetMediaList() const;
     // The channel's description as plain text, or the weather answer's city.
     const std::u16string& GetChannelText() const { return channelText_; }
+    // One identity per record counted, in document order (a forecast has none).
+    const std::vector<StoryIdentity>& GetStoryIdentities() const { return identities_; }
 
 protected:
     // XmlEventParser:
@@ -38,6 +41,7 @@ protected:
 
 private:
     void ReadEnclosure(const char16_t** attributes);
+    void ReadLinkAttribute(const char16_t** attributes);
     void ReadInlineImage(const std::u16string& decodedHtml);
     void AppendRecord();
     // Forgets the count, the media, the channel text, and the record's date and url.
@@ -53,6 +57,11 @@ private:
     mutable bool mediaSorted_ = true;
     std::u16string channelText_;
     bool atChannelLevel_ = false;
+    // The link and title of the item being read, for its identity.
+    std::u16string itemLink_;
+    std::u16string itemTitle_;
+    bool inItem_ = false;
+    std::vector<StoryIdentity> identities_;
 };
 
 } // namespace quillan

@@ -208,6 +208,7 @@ void HttpExchange::Conclude(bool transferred) {
         break;
     }
     block_.running = false;
+    HttpThreads::Get().GetExchangeEnded().notify_all();
 }
 
 bool HttpExchange::TakeAnswer(long status) {

@@ -34,6 +34,7 @@ void HttpRequest::Cancel() {
     block_.running = false;
     block_.exchange->Abandon();
     OnCancel();
+    HttpThreads::Get().GetExchangeEnded().notify_all();
 }
 
 bool HttpRequest::HasResponse() const {
@@ -49,6 +50,12 @@ bool HttpRequest::Succeeded() const {
 bool HttpRequest::IsRunning() const {
     std::lock_guard guard(HttpThreads::Get().GetLock());
     return block_.running;
+}
+
+bool HttpRequest::WaitWhileRunning(std::chrono::milliseconds timeLimit) const {
+    std::unique_lock guard(HttpThreads::Get().GetLock());
+    return !HttpThreads::Get().GetExchangeEnded().wait_for(guard, timeLimit,
+                                                           [this] { return !block_.running; });
 }
 
 bool HttpRequest::OnData(const char* bytes, size_t count) {

@@ -5,6 +5,7 @@
 #include "net/HttpValidators.h"
 #include "net/UrlEncoding.h"
 
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -47,6 +48,8 @@ public:
     // Whether the last exchange took its whole answer and the subclass kept it.
     virtual bool Succeeded() const;
     virtual bool IsRunning() const;
+    // Waits until the exchange stops running or the time limit passes; returns IsRunning then.
+    bool WaitWhileRunning(std::chrono::milliseconds timeLimit) const;
     // Empty for none.
     virtual std::u16string GetContentType() const = 0;
     virtual bool IsMultipart() const = 0;

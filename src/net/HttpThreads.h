@@ -27,6 +27,9 @@ public:
     HttpThreads& operator=(const HttpThreads&) = delete;
 
     std::mutex& GetLock() { return lock_; }
+    // Signalled, under the HTTP lock, whenever an exchange stops running (it ended or was
+    // cancelled), so that its owner can wait for the end instead of polling.
+    std::condition_variable& GetExchangeEnded() { return exchangeEnded_; }
 
     // Runs body on a new thread at the priority (0 highest to 7 idle) and returns once it runs.
     // False when no thread could be made.
@@ -48,6 +51,7 @@ private:
 
     // The HTTP lock.
     std::mutex lock_;
+    std::condition_variable exchangeEnded_;
     // Guards the two lists below; never held while a thread is joined.
     mutable std::mutex threadsLock_;
     std::condition_variable threadFinished_;

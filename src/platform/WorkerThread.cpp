@@ -38,6 +38,11 @@ bool WorkerThread::Start(std::function<void(WorkerThread&)> body, int priority) 
     return true;
 }
 
+void WorkerThread::RequestStop() {
+    stopRequested_ = true;
+    workEvent_.Set();
+}
+
 void WorkerThread::Stop() {
     if (!thread_.joinable()) {
         return;

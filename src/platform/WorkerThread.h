@@ -23,6 +23,8 @@ public:
 
     // Runs body on a new thread and returns once the thread is running. False if already started.
     bool Start(std::function<void(WorkerThread&)> body, int priority = kNormalPriority);
+    // Raises the stop flag and wakes the thread, without waiting for it.
+    void RequestStop();
     // Raises the stop flag, wakes the thread and joins it. Safe to call more than once.
     void Stop();
     bool IsRunning() const { return thread_.joinable(); }
