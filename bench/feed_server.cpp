@@ -242,6 +242,7 @@ struct Counts {
     std::atomic<uint64_t> notFound{0};
 };
 
+// What the command line chose.
 struct Options {
     int port = 0;
     size_t feeds = 500;
