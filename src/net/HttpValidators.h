@@ -12,6 +12,7 @@ struct HttpValidators {
     std::string lastModified;
 
     bool IsEmpty() const { return entityTag.empty() && lastModified.empty(); }
+    bool operator==(const HttpValidators&) const = default;
 };
 
 } // namespace quillan
