@@ -20,17 +20,30 @@ void PrintHelp(std::ostream& out) {
            "DIR, else $QUILLAN_HOME, else $XDG_DATA_HOME/quillan (~/.local/share/quillan).\n"
            "\n"
            "Commands:\n";
+    // The summaries stand in one column after the usages; a usage too long for it has its summary
+    // on the next line, in the same column.
+    constexpr size_t kLongestUsageInLine = 40;
+    std::vector<std::string> usages;
     size_t width = 0;
-    for (const auto& command : GetCommands()) {
-        width = std::max(width, command.name.size() + 1 + command.synopsis.size());
-    }
     for (const auto& command : GetCommands()) {
         std::string usage = std::string(command.name);
         if (!command.synopsis.empty()) {
             usage += ' ';
             usage += command.synopsis;
         }
-        out << "  " << usage << std::string(width - usage.size() + 2, ' ') << command.summary << '\n';
+        if (usage.size() <= kLongestUsageInLine) {
+            width = std::max(width, usage.size());
+        }
+        usages.push_back(std::move(usage));
+    }
+    for (size_t index = 0; index < usages.size(); ++index) {
+        const std::string& usage = usages[index];
+        out << "  " << usage;
+        if (usage.size() > width) {
+            out << '\n' << std::string(2 + width, ' ');
+        }
+        out << std::string(width + 2 - std::min(width, usage.size()), ' ') << GetCommands()[index].summary
+            << '\n';
     }
     out << "\nExit status: 0 success, 1 failure, 2 usage error, 3 the home is in use by another writer.\n";
 }

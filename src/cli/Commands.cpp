@@ -1,9 +1,12 @@
 #include "cli/CliCommand.h"
 #include "cli/ExportCommand.h"
+#include "cli/HeadlinesCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/ParseCommand.h"
+#include "cli/ReadMarkCommands.h"
 #include "cli/SettingsCommand.h"
+#include "cli/SubscriptionCommands.h"
 #include "platform/BuildConfig.h"
 
 #include <array>
@@ -26,15 +29,25 @@ int RunVersionCommand(CliContext& context, std::span<const std::string> argument
 
 std::span<const CliCommand> GetCommands() {
     static constexpr std::array commands{
+        CliCommand{"add", "URL [--title TEXT] [--into FOLDER]", "subscribe to a feed as a new channel",
+                   RunAddCommand},
         CliCommand{"export", "[FILE] [--folder FOLDER]", "write the channel tree or one folder as OPML",
                    RunExportCommand},
+        CliCommand{"headlines", "CHANNEL [--search PATTERN] [--order date|rank] [--descending] [--json]",
+                   "print a channel's stored stories as the headline list shows them", RunHeadlinesCommand},
         CliCommand{"import", "FILE [--into FOLDER]", "add the channels of an OPML file to the tree",
                    RunImportCommand},
         CliCommand{"list", "[--json]", "print the channel tree with its totals", RunListCommand},
+        CliCommand{"mark-read", "CHANNEL INDEX|--all", "mark a story, or every story of a channel, read",
+                   RunMarkReadCommand},
+        CliCommand{"mark-unread", "CHANNEL INDEX", "mark a story unread", RunMarkUnreadCommand},
         CliCommand{"parse", "FILE [--media DIR] [--json]", "read a feed file into stories and print them",
                    RunParseCommand},
+        CliCommand{"remove", "CHANNEL", "delete a channel and its stored content", RunRemoveCommand},
         CliCommand{"settings", "[NAME [VALUE]]", "show every setting, show one, or change one",
                    RunSettingsCommand},
+        CliCommand{"show", "CHANNEL INDEX [--json]", "print a story and mark it read", RunShowCommand},
+        CliCommand{"toggle", "CHANNEL", "switch a channel off, or on again", RunToggleCommand},
         CliCommand{"version", "", "print the program version", RunVersionCommand},
     };
     return commands;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "text/Timestamp.h"
+
+#include <cstdint>
+#include <string>
+
+namespace quillan::cli {
+
+// The texts of the headline list and the story page in the program's language.
+
+// The label of an age group: "Today", "Yesterday", the weekday names, "Last week", "Two weeks ago",
+// "Really old", and "Unknown" for any other code.
+std::u16string GetAgeGroupLabel(uint32_t code);
+
+// The local clock time in 12-hour form, "12:05 AM" or "11:59 PM".
+std::u16string FormatClockTime(Timestamp time);
+// The local date as month/day/year, "1/5/2008".
+std::u16string FormatShortDate(Timestamp time);
+
+// What a story row shows at the right: the clock time for a story of this week (groups 1 to 9),
+// else the date.
+std::u16string FormatHeadlineTime(Timestamp date, uint32_t groupCode);
+// What the story page shows: the date and the clock time, "6/11/2024 8:00 AM".
+std::u16string FormatStoryDate(Timestamp date);
+
+} // namespace quillan::cli
