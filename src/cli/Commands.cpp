@@ -5,6 +5,7 @@
 #include "cli/ListCommand.h"
 #include "cli/ParseCommand.h"
 #include "cli/ReadMarkCommands.h"
+#include "cli/RefreshCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/SubscriptionCommands.h"
 #include "platform/BuildConfig.h"
@@ -43,6 +44,9 @@ std::span<const CliCommand> GetCommands() {
         CliCommand{"mark-unread", "CHANNEL INDEX", "mark a story unread", RunMarkUnreadCommand},
         CliCommand{"parse", "FILE [--media DIR] [--json]", "read a feed file into stories and print them",
                    RunParseCommand},
+        CliCommand{"refresh", "[CHANNEL...]",
+                   "fetch every switched-on channel, or those named, and save what arrived",
+                   RunRefreshCommand},
         CliCommand{"remove", "CHANNEL", "delete a channel and its stored content", RunRemoveCommand},
         CliCommand{"settings", "[NAME [VALUE]]", "show every setting, show one, or change one",
                    RunSettingsCommand},
