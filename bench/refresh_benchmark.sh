@@ -6,8 +6,10 @@
 #
 # It builds the Release tree build/bench with the benchmarks, installs newsboat when it is missing,
 # starts feed_server with 500 feeds of 20 items and one feed of 20,000 items, and measures with
-# /usr/bin/time -v (wall time, peak resident set size), each run in a fresh, empty home:
-#   Quillan cold      `import` of an OPML of the 500 feeds (not timed), then `refresh`
+# /usr/bin/time -v (wall time, peak resident set size, and for reference the processor time), each
+# run in a fresh, empty home:
+#   Quillan cold      `import` of an OPML of the 500 feeds and `toggle` of each channel, as imported
+#                     channels arrive switched off (neither timed), then `refresh`
 #   Quillan warm      a second `refresh` of that home: every feed answers 304
 #   newsboat cold     `newsboat -x reload` of the 500 feeds with an empty cache, 4 reload threads
 #   newsboat warm     for reference: a reload once newsboat holds the validators (newsboat 2.21 stores
@@ -133,7 +135,8 @@ echo "reload-threads 4" >"$WORK/newsboat.config"
 # ---- measuring ---------------------------------------------------------------------------------
 
 # timed NAME COMMAND...: runs the command under /usr/bin/time -v, its output in $WORK/NAME.out and
-# NAME.err; sets ELAPSED (seconds) and PEAK_KB and returns the command's status.
+# NAME.err; sets ELAPSED (wall seconds), CPU (user and system seconds) and PEAK_KB and returns the
+# command's status.
 timed() {
     local name=$1 status=0
     shift
@@ -142,16 +145,18 @@ timed() {
         count = split($2, part, ":"); seconds = 0
         for (i = 1; i <= count; ++i) seconds = seconds * 60 + part[i]
         print seconds }' "$WORK/$name.time")
+    CPU=$(awk -F': ' '/(User|System) time/ { seconds += $2 } END { print seconds }' "$WORK/$name.time")
     PEAK_KB=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$WORK/$name.time")
     return "$status"
 }
 
-# record KEY: keeps this run's ELAPSED and PEAK_KB under KEY.
+# record KEY: keeps this run's ELAPSED, PEAK_KB and CPU under KEY.
 record() {
-    echo "$ELAPSED $PEAK_KB" >>"$WORK/results.$1"
+    echo "$ELAPSED $PEAK_KB $CPU" >>"$WORK/results.$1"
 }
 
-# median KEY COLUMN: the median of a column (1 seconds, 2 kilobytes) of the runs under KEY.
+# median KEY COLUMN: the median of a column (1 wall seconds, 2 kilobytes, 3 CPU seconds) of the runs
+# under KEY.
 median() {
     awk -v column="$2" '{ print $column }' "$WORK/results.$1" | sort -g |
         awk '{ value[NR] = $1 } END { if (NR % 2) print value[(NR + 1) / 2]; else print (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
@@ -160,14 +165,13 @@ median() {
 # expect_answers WHAT BEFORE FULL NOT_MODIFIED: checks the server's counts since BEFORE.
 expect_answers() {
     local what=$1 before=$2 full=$3 notModified=$4
-    local now
-    now=$(server_counts)
     local fullBefore notModifiedBefore fullNow notModifiedNow
     read -r fullBefore notModifiedBefore _ <<<"$before"
-    read -r fullNow notModifiedNow _ <<<"$now"
-    if [ $((fullNow - fullBefore)) -ne "$full" ] || [ $((notModifiedNow - notModifiedBefore)) -ne "$notModified" ]; then
-        fail "$what: the server answered $((fullNow - fullBefore)) requests in full and" \
-            "$((notModifiedNow - notModifiedBefore)) with 304, not $full and $notModified"
+    read -r fullNow notModifiedNow _ <<<"$(server_counts)"
+    local fullCount=$((fullNow - fullBefore)) notModifiedCount=$((notModifiedNow - notModifiedBefore))
+    if [ "$fullCount" -ne "$full" ] || [ "$notModifiedCount" -ne "$notModified" ]; then
+        fail "$what: the server answered $fullCount requests in full and $notModifiedCount with 304," \
+            "not $full and $notModified"
     fi
 }
 
@@ -254,7 +258,7 @@ quillan_runs() {
 }
 
 quillan_big_run() {
-    local run=$1 home="$WORK/quillan-big-$1" before refreshSeconds refreshKb
+    local run=$1 home="$WORK/quillan-big-$1" before refreshSeconds refreshCpu refreshKb
     quillan_import "$home" "$WORK/big.opml"
     before=$(server_counts)
     timed_quillan "quillan-big-refresh-$run" "$home" refresh ||
@@ -262,6 +266,7 @@ quillan_big_run() {
     expect_answers "Quillan big" "$before" 1 0
     expect_items "$home" 1 "$BIG_ITEMS"
     refreshSeconds=$ELAPSED
+    refreshCpu=$CPU
     refreshKb=$PEAK_KB
     record quillan-big-refresh
     timed_quillan "quillan-big-headlines-$run" "$home" headlines "$BIG_URL" ||
@@ -270,6 +275,7 @@ quillan_big_run() {
     [ "$(grep -c . "$WORK/quillan-big-headlines-$run.out")" -ge "$BIG_ITEMS" ] ||
         fail "quillan-cli headlines printed fewer than $BIG_ITEMS lines"
     ELAPSED=$(awk -v a="$refreshSeconds" -v b="$ELAPSED" 'BEGIN { print a + b }')
+    CPU=$(awk -v a="$refreshCpu" -v b="$CPU" 'BEGIN { print a + b }')
     PEAK_KB=$((PEAK_KB > refreshKb ? PEAK_KB : refreshKb))
     record quillan-big
 }
@@ -324,15 +330,16 @@ flock -u 9
 
 row() {
     if [ -s "$WORK/results.$2" ]; then
-        printf '%-44s %10.2f %12.1f\n' "$1" "$(median "$2" 1)" "$(median "$2" 2 | awk '{ print $1 / 1024 }')"
+        printf '%-44s %8.2f %12.1f %8.2f\n' "$1" "$(median "$2" 1)" "$(median "$2" 2 | awk '{ print $1 / 1024 }')" \
+            "$(median "$2" 3)"
     else
-        printf '%-44s %10s %12s\n' "$1" "-" "-"
+        printf '%-44s %8s %12s %8s\n' "$1" "-" "-" "-"
     fi
 }
 
 echo
 echo "Median of $RUNS runs; $FEEDS feeds of $ITEMS items, and one feed of $BIG_ITEMS items, on $BASE"
-printf '%-44s %10s %12s\n' "" "wall s" "peak RSS MB"
+printf '%-44s %8s %12s %8s\n' "" "wall s" "peak RSS MB" "CPU s"
 row "Quillan cold: refresh of $FEEDS feeds" quillan-cold
 row "Quillan warm: refresh, every feed 304" quillan-warm
 row "newsboat cold: -x reload of $FEEDS feeds" newsboat-cold
