@@ -54,9 +54,7 @@ bool ChannelStories::Load(RssChannelObject& channel) {
 }
 
 HeadlineTree& ChannelStories::GetHeadlines() {
-    // The loader hands its finished tree out read-only, but it belongs to this thread until the
-    // next load, and the rows builder writes each group's unread count into it.
-    return const_cast<HeadlineTree&>(loader_.GetHeadlines());
+    return loader_.GetHeadlines();
 }
 
 const RssNewsObject* ChannelStories::FindStory(uint32_t index) {
@@ -92,15 +90,7 @@ intptr_t ChannelStories::OnMessage(const Message& message) {
 }
 
 void ChannelStories::OnFeedParsed(RssChannelObject& channel, FeedResult& result) {
-    // The channel keeps read marks for so many stories at most.
-    const uint32_t count = std::min(result.count, RssChannelObject::kMaxItemCount);
-    if (count == channel.GetItemStates().GetBitCount() && result.timestamp == channel.GetTimestamp()) {
-        result.unchanged = true;
-        return;
-    }
-    ChangeCountedChannel(store_, channel, [&] { channel.SetItemCount(count); });
-    channel.SetTimestamp(result.timestamp);
-    resetReadMarks_ = true;
+    resetReadMarks_ = ApplyFeedResult(store_, channel, result) || resetReadMarks_;
 }
 
 } // namespace quillan::cli

@@ -4,6 +4,7 @@
 #include "net/UrlHost.h"
 #include "platform/Utf.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -14,6 +15,8 @@ namespace {
 
 // Guards the status and destination of every DataConnection.
 std::mutex connectionLock;
+// Signalled under the connection lock whenever a status changes.
+std::condition_variable statusChanged;
 
 // Guards the error report's arming and its reporter, and is held while a report is made.
 std::mutex reportLock;
@@ -138,9 +141,16 @@ DataConnection::Status DataConnection::FollowConnection(WorkerThread& thread, co
     return kIdle;
 }
 
+DataConnection::Status DataConnection::WaitWhileConnecting(std::chrono::milliseconds timeLimit) const {
+    std::unique_lock guard(connectionLock);
+    statusChanged.wait_for(guard, timeLimit, [this] { return status_ != kConnecting; });
+    return status_;
+}
+
 void DataConnection::SetStatus(Status status) {
     std::lock_guard guard(connectionLock);
     status_ = status;
+    statusChanged.notify_all();
 }
 
 } // namespace quillan

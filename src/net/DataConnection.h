@@ -56,6 +56,8 @@ public:
     // Sets the status back to idle and forgets the destination.
     virtual void Clear();
     virtual Status GetStatus() const;
+    // Waits while the status is connecting, at most the time limit, and returns the status then.
+    Status WaitWhileConnecting(std::chrono::milliseconds timeLimit) const;
 
     // The process's reporter of connection failures; null, the default, shows nothing. Waits for a
     // report being made to end, so a reporter may be destroyed once it has been replaced.

@@ -50,6 +50,7 @@ public:
     bool GetLoaded(RssChannelObject*& channel) const;
     // The stories of the finished load. Window thread only, between a true GetLoaded and the next
     // Load or Abort.
+    HeadlineTree& GetHeadlines() { return *headlines_; }
     const HeadlineTree& GetHeadlines() const { return *headlines_; }
 
 private:

@@ -126,14 +126,16 @@ bool RequestWorker::Connect(DataConnection& connection, const RequestSystem::Que
         ReportConnectionError(FeedStatus::kConnectionNotSetUp);
         return false;
     }
-    // The first looks come quickly, as a connection to a known host is up at once.
-    std::chrono::milliseconds step(1);
-    DataConnection::Status status = connection.GetStatus();
-    while (status == DataConnection::kConnecting && Since(start) <= system_.limits_.connection &&
-           !wait.StopRequested()) {
-        thread_.WaitForWork(step);
-        step = std::min(step * 2, wait.GetPoll());
-        status = connection.GetStatus();
+    DataConnection::Status status = DataConnection::kConnecting;
+    while (!wait.StopRequested()) {
+        const auto remaining = system_.limits_.connection - Since(start);
+        if (remaining.count() <= 0) {
+            break;
+        }
+        status = connection.WaitWhileConnecting(std::min(remaining, wait.GetPoll()));
+        if (status != DataConnection::kConnecting) {
+            break;
+        }
     }
     setup.unlock();
     if (status == DataConnection::kConnected) {

@@ -1,6 +1,10 @@
 #include "shell/ChannelCounts.h"
 
+#include "model/ReadMarks.h"
 #include "model/RssChannelStore.h"
+#include "refresh/FeedMessages.h"
+
+#include <algorithm>
 
 namespace quillan {
 
@@ -39,6 +43,31 @@ void DropChannelContent(RssChannelStore& store, RssChannelObject& channel) {
         channel.SetFlags(channel.GetFlags() | ObjectFlags::kNotCounted);
         channel.SetItemCount(0);
     });
+}
+
+bool ApplyFeedResult(RssChannelStore& store, RssChannelObject& channel, FeedResult& result) {
+    const uint32_t count = std::min(result.count, RssChannelObject::kMaxItemCount);
+    if (count == channel.GetItemStates().GetBitCount() && result.timestamp == channel.GetTimestamp()) {
+        result.unchanged = true;
+        return false;
+    }
+    ChangeCountedChannel(store, channel, [&] {
+        if (result.previousIndexes) {
+            // The stories the new feed kept from the old one keep their read marks.
+            const BitArray oldMarks = channel.GetItemStates();
+            channel.SetItemCount(count);
+            const uint32_t read = CarryReadMarks(oldMarks, *result.previousIndexes, channel.GetItemStates());
+            channel.SetUnread(count - read);
+        } else {
+            channel.SetItemCount(count);
+        }
+        channel.SetTimestamp(result.timestamp);
+        // Stories count, also in a channel whose content did not count before.
+        if (count > 0) {
+            channel.SetFlags(channel.GetFlags() & ~ObjectFlags::kNotCounted);
+        }
+    });
+    return true;
 }
 
 } // namespace quillan

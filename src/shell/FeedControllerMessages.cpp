@@ -1,5 +1,4 @@
 // The feed controller's handling of the request workers' and the story loader's messages.
-#include "model/ReadMarks.h"
 #include "model/RssChannelStore.h"
 #include "refresh/FeedMessages.h"
 #include "shell/ChannelCounts.h"
@@ -161,28 +160,9 @@ void FeedController::OnWorkersIdle() {
 }
 
 void FeedController::OnFeedParsed(FeedResult& result, RssChannelObject& channel) {
-    const uint32_t count = std::min(result.count, RssChannelObject::kMaxItemCount);
-    if (count == channel.GetItemStates().GetBitCount() && result.timestamp == channel.GetTimestamp()) {
-        result.unchanged = true;
+    if (!ApplyFeedResult(store_, channel, result)) {
         return;
     }
-
-    ChangeCountedChannel(store_, channel, [&] {
-        if (result.previousIndexes) {
-            // The stories the new feed kept from the old one keep their read marks.
-            const BitArray oldMarks = channel.GetItemStates();
-            channel.SetItemCount(count);
-            const uint32_t read = CarryReadMarks(oldMarks, *result.previousIndexes, channel.GetItemStates());
-            channel.SetUnread(count - read);
-        } else {
-            channel.SetItemCount(count);
-        }
-        channel.SetTimestamp(result.timestamp);
-        // Stories count, also in a channel whose content did not count before.
-        if (count > 0) {
-            channel.SetFlags(channel.GetFlags() & ~ObjectFlags::kNotCounted);
-        }
-    });
 
     if (result.title && !result.title->empty()) {
         if (isWeatherLink_(channel.GetLink())) {
