@@ -66,12 +66,24 @@ const RssChannelObject* FindInFolder(const RssTreeNode& folder, std::u16string_v
 }
 
 // The one CHANNEL argument of remove and toggle; false, with the usage said, when it is not that.
-bool ReadChannelOnly(CliContext& context, std::span<const std::string> arguments, std::string_view command) {
-    if (arguments.size() == 1 && !arguments[0].starts_with("--")) {
-        return true;
+// For a command whose one argument is CHANNEL: opens the tree for the change and finds the channel.
+// Null, with the reason said and `status` set, when the arguments are not that, the tree cannot be
+// opened or no channel is named.
+RssChannelObject* OpenNamedChannel(CliContext& context, std::span<const std::string> arguments,
+                                   std::string_view command, ChannelTreeEdit& edit, int& status) {
+    if (arguments.size() != 1 || arguments[0].starts_with("--")) {
+        context.err << "quillan-cli: usage: " << command << " CHANNEL\n";
+        status = kExitUsage;
+        return nullptr;
     }
-    context.err << "quillan-cli: usage: " << command << " CHANNEL\n";
-    return false;
+    if (!edit.Open(status)) {
+        return nullptr;
+    }
+    RssChannelObject* channel = FindChannelByArgument(edit.GetStore(), arguments[0], context.err);
+    if (!channel) {
+        status = kExitUsage;
+    }
+    return channel;
 }
 
 } // namespace
@@ -116,19 +128,13 @@ int RunAddCommand(CliContext& context, std::span<const std::string> arguments) {
 }
 
 int RunRemoveCommand(CliContext& context, std::span<const std::string> arguments) {
-    if (!ReadChannelOnly(context, arguments, "remove")) {
-        return kExitUsage;
-    }
     ChannelTreeEdit edit(context);
     int status = kExitOk;
-    if (!edit.Open(status)) {
+    RssChannelObject* channel = OpenNamedChannel(context, arguments, "remove", edit, status);
+    if (!channel) {
         return status;
     }
     RssChannelStore& store = edit.GetStore();
-    RssChannelObject* channel = FindChannelByArgument(store, arguments[0], context.err);
-    if (!channel) {
-        return kExitUsage;
-    }
     // The copy keeps the directory's number for after the save: the content goes only once the
     // tree no longer names it.
     RssChannelObject removed(*channel);
@@ -149,19 +155,13 @@ int RunRemoveCommand(CliContext& context, std::span<const std::string> arguments
 }
 
 int RunToggleCommand(CliContext& context, std::span<const std::string> arguments) {
-    if (!ReadChannelOnly(context, arguments, "toggle")) {
-        return kExitUsage;
-    }
     ChannelTreeEdit edit(context);
     int status = kExitOk;
-    if (!edit.Open(status)) {
+    RssChannelObject* channel = OpenNamedChannel(context, arguments, "toggle", edit, status);
+    if (!channel) {
         return status;
     }
     RssChannelStore& store = edit.GetStore();
-    RssChannelObject* channel = FindChannelByArgument(store, arguments[0], context.err);
-    if (!channel) {
-        return kExitUsage;
-    }
     const bool on = !channel->HasFlag(ObjectFlags::kSwitchedOn);
     SetChannelFlags(store, *channel, channel->GetFlags() ^ ObjectFlags::kSwitchedOn);
     if (!edit.Save()) {
