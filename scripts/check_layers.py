@@ -19,11 +19,18 @@ ALLOWED = {
     "feeds": ["platform", "text", "xml", "model", "config"],
     "opml": ["platform", "text", "xml", "model", "config"],
     "net": ["platform", "text", "xml", "model", "config", "feeds"],
-    "refresh": ["platform", "text", "xml", "model", "config", "feeds", "net"],
-    "shell": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "refresh"],
-    "cli": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "refresh", "shell"],
-    "ui": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "refresh", "shell"],
-    "app": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "refresh", "shell", "ui"],
+    "weather": ["platform", "text", "xml", "model", "config", "feeds", "net"],
+    "services": ["platform", "text", "xml", "model", "config", "feeds", "net"],
+    "share": ["platform", "text", "xml", "model", "config", "feeds", "net"],
+    "refresh": ["platform", "text", "xml", "model", "config", "feeds", "net", "weather", "services"],
+    "shell": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "weather", "services", "share",
+              "refresh"],
+    "cli": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "weather", "services", "share",
+            "refresh", "shell"],
+    "ui": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "weather", "services", "share",
+           "refresh", "shell"],
+    "app": ["platform", "text", "xml", "model", "config", "feeds", "opml", "net", "weather", "services", "share",
+            "refresh", "shell", "ui"],
 }
 QT_FOLDERS = {"ui", "app"}
 
