@@ -91,7 +91,8 @@ void RequestWorker::RunJob(RequestSystem::QueuedJob& job, const RequestWait& wai
         return;
     }
     if (job.job.postRank && job.job.feedId == 0) {
-        if (std::optional<uint64_t> feedId = system_.services_.LookUpPostRankFeedId(job.url)) {
+        if (std::optional<uint64_t> feedId =
+                system_.services_.LookUpPostRankFeedId(job.url, [&wait] { return wait.StopRequested(); })) {
             job.job.feedId = *feedId;
             job.job.window->Send(FeedMessage::kPostRankFeedId, reinterpret_cast<uintptr_t>(&job.job.feedId),
                                  job.job.tag);
