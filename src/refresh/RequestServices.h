@@ -16,8 +16,9 @@ public:
     virtual ~RequestServices() = default;
 
     // The PostRank identifier of the feed at the URL; nothing when the service knows none. Runs on a
-    // request worker.
-    virtual std::optional<uint64_t> LookUpPostRankFeedId(std::u16string_view /*feedUrl*/) {
+    // request worker, which may ask it to give up early through `stopRequested`.
+    virtual std::optional<uint64_t> LookUpPostRankFeedId(std::u16string_view /*feedUrl*/,
+                                                         const std::function<bool()>& /*stopRequested*/) {
         return std::nullopt;
     }
     // The address of the filtered feed with that identifier.
