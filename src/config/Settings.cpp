@@ -54,6 +54,8 @@ constexpr std::array kSettings{
                        "where channel content is kept (empty: the home's Content/)"},
     SettingDescription{SettingId::LanguageId, "Language_Id", SettingsSection::General, Type::Dword, 0,
                        "language of the interface texts"},
+    SettingDescription{SettingId::ContactsPath, "ContactsPath", SettingsSection::Account, Type::String, 0,
+                       "folder of vCard files to share with (empty: the home's Contacts/)"},
 };
 
 constexpr std::array<std::string_view, 6> kSectionNames{"Account", "Network", "Storage",
@@ -282,6 +284,12 @@ uint32_t Settings::GetLanguageId() const {
 }
 void Settings::SetLanguageId(uint32_t value) {
     WriteDword(SettingId::LanguageId, 0, value);
+}
+std::u16string Settings::GetContactsPathValue() const {
+    return ReadString(SettingId::ContactsPath);
+}
+void Settings::SetContactsPathValue(std::u16string_view value) {
+    WriteString(SettingId::ContactsPath, value);
 }
 
 } // namespace quillan

@@ -35,6 +35,7 @@ enum class SettingId {
     ChannelIndex,
     ContentPath,
     LanguageId,
+    ContactsPath,
 };
 
 // One stored setting: its value name ("FontSize%d" style names take a list number), section, type and
@@ -101,6 +102,10 @@ public:
     void SetContentPathValue(std::u16string_view value);
     uint32_t GetLanguageId() const;
     void SetLanguageId(uint32_t value);
+    // The folder of vCard files that sharing picks contacts from, as written; empty when none is
+    // stored (the home's Contacts/ then).
+    std::u16string GetContactsPathValue() const;
+    void SetContactsPathValue(std::u16string_view value);
 
     // Access by value name for the command line: "FontSize3" names list 3 of "FontSize%d"; null when
     // the name is unknown. The stored readers give nothing when no readable value is stored.
