@@ -6,6 +6,7 @@
 #include "cli/ParseCommand.h"
 #include "cli/ReadMarkCommands.h"
 #include "cli/RefreshCommand.h"
+#include "cli/SearchCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/SubscriptionCommands.h"
 #include "platform/BuildConfig.h"
@@ -48,6 +49,9 @@ std::span<const CliCommand> GetCommands() {
                    "fetch every switched-on channel, or those named, and save what arrived",
                    RunRefreshCommand},
         CliCommand{"remove", "CHANNEL", "delete a channel and its stored content", RunRemoveCommand},
+        CliCommand{"search", "QUERY... [--subscribe N...] [--into FOLDER]",
+                   "find feeds by keyword with the feed search service, and subscribe to those chosen",
+                   RunSearchCommand},
         CliCommand{"settings", "[NAME [VALUE]]", "show every setting, show one, or change one",
                    RunSettingsCommand},
         CliCommand{"show", "CHANNEL INDEX [--json]", "print a story and mark it read", RunShowCommand},
