@@ -9,6 +9,7 @@
 #include "cli/SearchCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/SubscriptionCommands.h"
+#include "cli/UpdateCommand.h"
 #include "platform/BuildConfig.h"
 
 #include <array>
@@ -56,6 +57,9 @@ std::span<const CliCommand> GetCommands() {
                    RunSettingsCommand},
         CliCommand{"show", "CHANNEL INDEX [--json]", "print a story and mark it read", RunShowCommand},
         CliCommand{"toggle", "CHANNEL", "switch a channel off, or on again", RunToggleCommand},
+        CliCommand{"update", "[--check]",
+                   "ask the maker which version is offered; without --check also download its package",
+                   RunUpdateCommand},
         CliCommand{"version", "", "print the program version", RunVersionCommand},
     };
     return commands;
