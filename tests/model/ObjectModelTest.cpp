@@ -4,6 +4,7 @@
 #include "model/WeatherObject.h"
 #include "text/DateTime.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -280,6 +281,32 @@ TEST(ObjectModelTest, FlagsTextAndWeatherFields) {
     weather.Clear();
     EXPECT_EQ(weather.GetFahrenheit(), 1u);
     EXPECT_EQ(weather.GetNightIndex(), -1);
+}
+
+// A condition number and the drawing codes the table gives it.
+struct IconPartsCase {
+    uint32_t condition;
+    bool inTable;
+    std::array<uint32_t, 3> parts;
+};
+
+TEST(ObjectModelTest, IconPartsComeFromTheConditionTable) {
+    const IconPartsCase cases[] = {
+        {0, true, {1, 1, 0}},   {7, true, {3, 1, 0}},    {35, true, {16, 2, 0}},
+        {47, true, {14, 0, 2}}, {64, true, {1, 1, 1}},   {74, true, {1, 2, 2}},
+        {176, true, {6, 0, 3}}, {177, false, {0, 0, 0}}, {9999, false, {0, 0, 0}},
+    };
+    for (const IconPartsCase& testCase : cases) {
+        WeatherObject weather;
+        // The night half holds the condition; the day half keeps 0.
+        weather.SetConditionIcon(1, testCase.condition);
+        std::array<uint32_t, 3> parts = {9, 9, 9};
+        EXPECT_EQ(weather.GetIconParts(1, parts[0], parts[1], parts[2]), testCase.inTable)
+            << testCase.condition;
+        EXPECT_EQ(parts, testCase.parts) << testCase.condition;
+        ASSERT_TRUE(weather.GetIconParts(0, parts[0], parts[1], parts[2]));
+        EXPECT_EQ(parts, (std::array<uint32_t, 3>{1, 1, 0}));
+    }
 }
 
 TEST(ObjectModelTest, ReservedFolderNames) {
