@@ -7,6 +7,7 @@
 #include "platform/Message.h"
 #include "refresh/FeedFile.h"
 #include "refresh/FeedMessages.h"
+#include "weather/WeatherParser.h"
 
 #include <thread>
 
@@ -65,6 +66,11 @@ void ChannelLoader::SetContentPath(std::string path) {
     contentPath_ = std::move(path);
 }
 
+void ChannelLoader::SetWeatherTest(LinkTest test) {
+    std::lock_guard guard(lock_);
+    isWeatherLink_ = std::move(test);
+}
+
 int ChannelLoader::Load(RssChannelObject& channel) {
     if (!thread_.IsRunning()) {
         return 0;
@@ -78,7 +84,8 @@ int ChannelLoader::Load(RssChannelObject& channel) {
         return 1;
     }
     CancelAndWait(guard, kLoadCancelAttempts);
-    current_ = {&channel, channel.GetId(), contentPath_};
+    current_ = {&channel, channel.GetId(), contentPath_, isWeatherLink_ && isWeatherLink_(channel.GetLink()),
+                channel.GetTimestamp()};
     done_ = false;
     cancel_ = false;
     headlines_.reset();
@@ -143,16 +150,21 @@ void ChannelLoader::LoadChannel(WorkerThread& thread, const LoadTarget& target) 
     auto headlines = std::make_unique<HeadlineTree>();
     const std::string directory =
         target.number != 0 ? GetChannelDirectory(target.contentPath, target.number) : "";
-    FeedParser parser(*headlines, directory.empty() ? "" : directory + "Media/");
+    std::unique_ptr<XmlTextParser> parser;
+    if (target.weather) {
+        parser = std::make_unique<WeatherParser>(*headlines, target.timestamp);
+    } else {
+        parser = std::make_unique<FeedParser>(*headlines, directory.empty() ? "" : directory + "Media/");
+    }
     uint32_t reported = 0;
     const FeedFileRead read = directory.empty()
                                   ? FeedFileRead::Failed
                                   : ReadFeedFile(
-                                        directory + "feed.xml", parser, kBlockSize,
+                                        directory + "feed.xml", *parser, kBlockSize,
                                         [this, &thread] { return !cancel_ && !thread.ShouldStop(); },
                                         [this, &parser, &reported, channel] {
-                                            if (parser.GetCount() != reported) {
-                                                reported = parser.GetCount();
+                                            if (parser->GetCount() != reported) {
+                                                reported = parser->GetCount();
                                                 Post(FeedMessage::kLoadProgress, reported, channel);
                                             }
                                         });
@@ -163,10 +175,13 @@ void ChannelLoader::LoadChannel(WorkerThread& thread, const LoadTarget& target) 
         Post(FeedMessage::kLoadStatus, LoadStatus::kFailed, channel);
         return;
     }
-    FeedResult result;
-    result.timestamp = parser.GetTimestamp();
-    result.count = parser.GetCount();
-    window_->Send(FeedMessage::kFeedParsed, reinterpret_cast<uintptr_t>(&result), TagFromChannel(channel));
+    if (!target.weather) {
+        FeedResult result;
+        result.timestamp = parser->GetTimestamp();
+        result.count = parser->GetCount();
+        window_->Send(FeedMessage::kFeedParsed, reinterpret_cast<uintptr_t>(&result),
+                      TagFromChannel(channel));
+    }
     {
         std::lock_guard guard(lock_);
         if (cancel_ || current_.channel != channel) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WorkerThread.h"
+#include "text/Timestamp.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillan {
 
@@ -20,10 +22,12 @@ class RssChannelObject;
 
 // Reads one channel's stored feed.xml into its stories on a thread of its own when the channel is
 // opened, posting progress as it goes, so that a large feed never holds up the window. The window
-// learns of the load through kLoadStatus and kLoadProgress messages and, for a finished load, a
-// kFeedParsed message with the feed's timestamp and count.
+// learns of the load through kLoadStatus and kLoadProgress messages and, for a finished load of a
+// feed (not of a weather channel), a kFeedParsed message with the feed's timestamp and count.
 class ChannelLoader {
 public:
+    using LinkTest = std::function<bool(std::u16string_view link)>;
+
     static constexpr int kThreadPriority = 4;
     static constexpr size_t kBlockSize = 4096;
 
@@ -39,6 +43,9 @@ public:
     // request system, in case the thread waits for the window to handle a message.
     void Stop(const std::function<void()>& serveWindow = {});
     void SetContentPath(std::string path);
+    // Which channel links are the weather service's: those channels are read as forecasts, dated
+    // from the channel's timestamp, and their load sends no kFeedParsed. By default no link is.
+    void SetWeatherTest(LinkTest test);
 
     // 0 when the loader is not running; 1 when the channel's load was started (or goes on); 2 when
     // that channel is loaded already. Loading another channel cancels the current load first.
@@ -59,6 +66,8 @@ private:
         RssChannelObject* channel = nullptr;
         unsigned number = 0;
         std::string contentPath;
+        bool weather = false;
+        Timestamp timestamp;
     };
 
     void Run(WorkerThread& thread);
@@ -77,6 +86,7 @@ private:
     bool busy_ = false;
     std::atomic<bool> cancel_{false};
     std::unique_ptr<HeadlineTree> headlines_;
+    LinkTest isWeatherLink_;
 };
 
 } // namespace quillan

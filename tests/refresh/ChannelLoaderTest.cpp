@@ -2,6 +2,7 @@
 
 #include "config/Paths.h"
 #include "model/HeadlineTree.h"
+#include "model/WeatherObject.h"
 #include "platform/Files.h"
 #include "refresh/RefreshTestSupport.h"
 #include "support/TemporaryDirectory.h"
@@ -106,6 +107,46 @@ TEST_F(ChannelLoaderTest, AbortForgetsTheChannelAndAnotherLoadReplacesIt) {
     loader_.Abort();
     EXPECT_FALSE(loader_.GetLoaded(loaded));
     EXPECT_FALSE(loader_.IsBusy());
+}
+
+TEST_F(ChannelLoaderTest, AWeatherChannelIsReadAsForecastsDatedFromItsTimestampWithoutFeedFigures) {
+    const std::string answer = "<aws:weather><aws:forecasts>"
+                               "<aws:forecast><aws:title>Saturday</aws:title></aws:forecast>"
+                               "<aws:forecast><aws:title>Saturday Night</aws:title></aws:forecast>"
+                               "</aws:forecasts></aws:weather>";
+    RssChannelObject& weather = AddChannel(8, answer);
+    weather.SetLink(u"http://weather.example.com/GetXml.aspx?ZipCode=12345");
+    // Thursday 13 June 2024, 12:00 UTC.
+    weather.SetTimestamp(Timestamp(1718280000));
+    RssChannelObject& feed = AddChannel(9, answer);
+
+    // By default every channel is a feed: the answer holds no items, and its figures are reported.
+    EXPECT_EQ(loader_.Load(weather), 1);
+    ASSERT_TRUE(PumpUntilLoadEnds(weather));
+    EXPECT_EQ(loader_.GetHeadlines().GetItemCount(), 0u);
+    ASSERT_EQ(window_.GetParsed().size(), 1u);
+
+    loader_.SetWeatherTest(
+        [](std::u16string_view link) { return link.starts_with(u"http://weather.example.com"); });
+    for (RssChannelObject* channel : {&feed, &weather}) {
+        const size_t before = LoadStatuses(*channel).size();
+        EXPECT_EQ(loader_.Load(*channel), 1);
+        ASSERT_TRUE(window_.PumpUntil([&] { return LoadStatuses(*channel).size() == before + 2; }));
+        EXPECT_EQ(LoadStatuses(*channel).back(), LoadStatus::kDone);
+        if (channel == &weather) {
+            EXPECT_EQ(window_.GetParsed().size(), 2u);
+            ASSERT_EQ(loader_.GetHeadlines().GetItemCount(), 1u);
+            const RssNewsObject& item = loader_.GetHeadlines().GetGroup(0).GetItem(0);
+            ASSERT_EQ(item.GetClassName(), u"WeatherObject");
+            EXPECT_EQ(item.GetDate(), Timestamp(1718280000 + 2 * 86400)); // the Saturday after
+            EXPECT_EQ(static_cast<const WeatherObject&>(item).GetDayParts(), 2u);
+            EXPECT_EQ(static_cast<const WeatherObject&>(item).GetNightIndex(), 1);
+        } else {
+            EXPECT_EQ(window_.GetParsed().size(), 2u);
+            EXPECT_EQ(window_.GetParsed().back().channel, &feed);
+            EXPECT_EQ(loader_.GetHeadlines().GetItemCount(), 0u);
+        }
+    }
 }
 
 TEST(ChannelLoaderStoppedTest, LoadIsRefusedWhenTheLoaderDoesNotRun) {
