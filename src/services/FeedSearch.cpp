@@ -1,10 +1,8 @@
 #include "services/FeedSearch.h"
 
 #include "net/UrlEncoding.h"
-#include "net/UrlHost.h"
 #include "platform/Utf.h"
-
-#include <algorithm>
+#include "services/FeedCandidates.h"
 
 namespace quillan {
 
@@ -37,30 +35,10 @@ bool FeedSearch::Wait(const std::function<bool()>& keepWaiting) {
 }
 
 std::vector<std::unique_ptr<RssChannelObject>> FeedSearch::MakeCandidates() const {
-    std::vector<std::unique_ptr<RssChannelObject>> candidates;
     if (request_.IsRunning() || !request_.Succeeded()) {
-        return candidates;
+        return {};
     }
-    // The tree groups the items by age; their indexes give the order of the answer.
-    std::vector<const RssNewsObject*> items;
-    for (size_t group = 0; group < headlines_.GetGroupCount(); ++group) {
-        const HeadlineTree::Group& ages = headlines_.GetGroup(group);
-        for (size_t index = 0; index < ages.GetItemCount(); ++index) {
-            items.push_back(&ages.GetItem(index));
-        }
-    }
-    std::stable_sort(items.begin(), items.end(), [](const RssNewsObject* left, const RssNewsObject* right) {
-        return left->GetItemIndex() < right->GetItemIndex();
-    });
-    for (const RssNewsObject* item : items) {
-        if (!FindUrlHost(ToUtf8(item->GetLink()))) {
-            continue;
-        }
-        const std::u16string& title = item->GetName().empty() ? item->GetLink() : item->GetName();
-        candidates.push_back(
-            std::make_unique<RssChannelObject>(title, item->GetLink(), item->GetDescription()));
-    }
-    return candidates;
+    return MakeFeedCandidates(headlines_);
 }
 
 std::optional<std::u16string> FeedSearch::MakeSearchUrl(std::string_view baseAddress,

@@ -21,11 +21,8 @@ namespace quillan {
 // item per feed found. One request serves every search of the object: a new search abandons the
 // one still running. The answer goes through the ordinary feed parser, so a body that is not a
 // well-formed feed (an HTML error page) fails the search.
-//
-// Each item of the answer becomes a candidate channel: the item's title is the channel's title,
-// its link the feed's URL (the channel's link) and its description, as plain text, the channel's
-// description. Items whose link is not an http or https address are left out; an item without a
-// title takes its link as title. Candidates keep the order of the answer.
+// Each item of the answer becomes a candidate channel as MakeFeedCandidates says: the item's title,
+// its link as the feed's URL, its description.
 class FeedSearch {
 public:
     // What the search dialog asks for.
