@@ -10,6 +10,7 @@
 #include "cli/SettingsCommand.h"
 #include "cli/SubscriptionCommands.h"
 #include "cli/UpdateCommand.h"
+#include "cli/WeatherCommand.h"
 #include "platform/BuildConfig.h"
 
 #include <array>
@@ -61,6 +62,8 @@ std::span<const CliCommand> GetCommands() {
                    "ask the maker which version is offered; without --check also download its package",
                    RunUpdateCommand},
         CliCommand{"version", "", "print the program version", RunVersionCommand},
+        CliCommand{"weather", "add CODE [--zip] [--into FOLDER]",
+                   "add a weather channel for a postal code, or a US ZIP code with --zip", RunWeatherCommand},
     };
     return commands;
 }
