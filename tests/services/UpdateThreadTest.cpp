@@ -101,6 +101,7 @@ TEST_F(UpdateThreadTest, AnAcceptedOfferDownloadsThePackageAndSaysSo) {
     EXPECT_EQ(offers_, std::vector<std::u16string>{u"1.3.0.1"});
     EXPECT_EQ(done_, std::vector<uintptr_t>{1});
     EXPECT_EQ(ReadWholeFile(PackagePath()), FakeUpdateService::PackageBytes());
+    EXPECT_EQ(FilesIn(home_.Path()), std::vector<std::string>{kUpdatePackageName});
 }
 
 TEST_F(UpdateThreadTest, ADeclinedOfferDownloadsNothing) {
@@ -181,6 +182,23 @@ TEST_F(UpdateThreadTest, StopCancelsAVersionFileThatNeverComes) {
     ASSERT_EQ(PassCount(), 1u);
     EXPECT_EQ(results_.front().outcome, UpdatePassOutcome::kStopped);
     EXPECT_TRUE(offers_.empty());
+}
+
+TEST_F(UpdateThreadTest, StopDuringThePackageDownloadLeavesNoPackage) {
+    service_.ServeVersionFile(service_.VersionFile("1.3.0.1"));
+    service_.server.ServeBrokenOff(FakeUpdateService::kPackagePath, "the first bytes", 100'000,
+                                   BreakOff::Stall);
+    ASSERT_TRUE(thread_.Start(window_, home_.Path(), service_.VersionFileUrl()));
+    ASSERT_TRUE(thread_.Wake());
+    ASSERT_TRUE(window_.PumpUntil([this] { return !offers_.empty(); }, kHangLimit));
+    ASSERT_TRUE(service_.server.WaitForRequest(FakeUpdateService::kPackagePath));
+
+    thread_.Stop([this] { window_.Pump(); });
+
+    ASSERT_EQ(PassCount(), 1u);
+    EXPECT_EQ(results_.front().outcome, UpdatePassOutcome::kStopped);
+    EXPECT_TRUE(done_.empty());
+    EXPECT_TRUE(FilesIn(home_.Path()).empty());
 }
 
 TEST_F(UpdateThreadTest, StopAnswersAnOfferTheWindowHasNotServedYet) {
