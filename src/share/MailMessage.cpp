@@ -21,9 +21,9 @@ namespace {
 constexpr size_t kFoldColumn = 78;
 // The longest line a 7bit body may have (RFC 5322), without its CR LF.
 constexpr size_t kLongestLine = 998;
-// Each word holds at most this many bytes of text: 60 characters of Base64 with the 12 of the
-// word's frame stay within the 75 an encoded word may have.
-constexpr size_t kEncodedWordBytes = 45;
+// Each word holds at most this many bytes of text: 56 characters of Base64 with the 12 of the
+// word's frame stay within the 75 an encoded word may have, and with "Subject: " within a line.
+constexpr size_t kEncodedWordBytes = 42;
 // Attachments are read in blocks of this size.
 constexpr size_t kAttachmentBlock = 512;
 

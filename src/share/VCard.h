@@ -11,6 +11,8 @@ namespace quillan {
 struct Contact {
     std::u16string name;
     std::vector<std::u16string> addresses;
+
+    bool operator==(const Contact&) const = default;
 };
 
 // Reads the vCards (versions 3.0 and 4.0) of one file: every BEGIN:VCARD ... END:VCARD block is a
