@@ -1,6 +1,7 @@
 #include "cli/ChannelStories.h"
 
 #include "cli/ChannelArgument.h"
+#include "config/DeploymentSettings.h"
 #include "config/Paths.h"
 #include "config/Settings.h"
 #include "model/HeadlineTree.h"
@@ -9,6 +10,7 @@
 #include "platform/Files.h"
 #include "refresh/FeedMessages.h"
 #include "shell/ChannelCounts.h"
+#include "weather/WeatherService.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +39,8 @@ bool ChannelStories::Load(RssChannelObject& channel) {
     }
     outcome_ = Outcome::Pending;
     resetReadMarks_ = false;
+    const DeploymentSettings deployment = DeploymentSettings::Current();
+    loader_.SetWeatherTest([deployment](std::u16string_view link) { return IsWeatherUrl(deployment, link); });
     if (!loader_.Start(contentPath, loop_) || loader_.Load(channel) == 0) {
         context_.err << "quillan-cli: the story loader could not be started\n";
         return false;

@@ -8,10 +8,10 @@
 #include "config/Settings.h"
 #include "model/HeadlineRows.h"
 #include "model/RssChannelStore.h"
-#include "platform/LetterCase.h"
 #include "platform/Utf.h"
 #include "shell/ChannelStoreStartup.h"
 #include "text/DateTime.h"
+#include "weather/WeatherService.h"
 
 #include <atomic>
 #include <nlohmann/json.hpp>
@@ -67,12 +67,6 @@ bool ReadOptions(CliContext& context, std::span<const std::string> arguments, He
     }
     options.channel = std::move(*channel);
     return true;
-}
-
-bool IsWeatherChannel(const RssChannelObject& channel) {
-    const DeploymentSettings deployment = DeploymentSettings::Current();
-    return deployment.IsEnabled(DeploymentFeature::kWeather) &&
-           StartsWithIgnoringAsciiCase(channel.GetLink(), ToUtf16(deployment.GetWeatherBaseUrl()));
 }
 
 bool IsRead(const RssNewsObject& story, const BitArray& readMarks) {
@@ -153,7 +147,7 @@ int RunHeadlinesCommand(CliContext& context, std::span<const std::string> argume
     query.searchText = ToUtf16(options.search.value_or(""));
     query.descending = options.descending;
     query.orderMode = options.orderMode;
-    query.weatherChannel = IsWeatherChannel(*channel);
+    query.weatherChannel = IsWeatherUrl(DeploymentSettings::Current(), channel->GetLink());
     const std::atomic<bool> cancel{false};
     HeadlineRowBuilder builder(cancel);
     const std::optional<std::vector<HeadlineRow>> rows =

@@ -10,7 +10,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageLoop.h"
 #include "platform/Utf.h"
-#include "refresh/RequestServices.h"
+#include "refresh/DeploymentServices.h"
 #include "refresh/RequestSystem.h"
 #include "shell/ChannelStoreStartup.h"
 #include "shell/FeedController.h"
@@ -78,7 +78,7 @@ int RunRefreshCommand(CliContext& context, std::span<const std::string> argument
     RefreshReport report(context.err, WritesToTerminal(context));
     FeedController* controller = nullptr;
     MessageLoop window([&controller](const Message& message) { return controller->HandleMessage(message); });
-    RequestServices services;
+    DeploymentServices services;
     RequestSystem requests(settings, services);
     const uint32_t audioLimit = settings.GetDownloadAudio() != 0 ? settings.GetDownloadTimeIndex() + 1 : 0;
     if (!requests.Start(GetContentPath(settings), audioLimit, settings.GetDownloadImages() != 0, window)) {
@@ -87,6 +87,8 @@ int RunRefreshCommand(CliContext& context, std::span<const std::string> argument
     }
     RequestSystemWorkers workers(requests, nullptr);
     FeedController feedController(store, settings, workers, window, report);
+    feedController.SetWeatherLinkTest(
+        [&services](std::u16string_view link) { return services.IsWeatherUrl(link); });
     controller = &feedController;
 
     const size_t queued =
