@@ -8,6 +8,7 @@
 #include "cli/RefreshCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/ShareCommands.h"
 #include "cli/SubscriptionCommands.h"
 #include "cli/UpdateCommand.h"
 #include "cli/WeatherCommand.h"
@@ -35,6 +36,8 @@ std::span<const CliCommand> GetCommands() {
     static constexpr std::array commands{
         CliCommand{"add", "URL [--title TEXT] [--into FOLDER]", "subscribe to a feed as a new channel",
                    RunAddCommand},
+        CliCommand{"bookmark", "CHANNEL INDEX", "post a story's link to the bookmarking service",
+                   RunBookmarkCommand},
         CliCommand{"export", "[FILE] [--folder FOLDER]", "write the channel tree or one folder as OPML",
                    RunExportCommand},
         CliCommand{"headlines", "CHANNEL [--search PATTERN] [--order date|rank] [--descending] [--json]",
@@ -56,6 +59,8 @@ std::span<const CliCommand> GetCommands() {
                    RunSearchCommand},
         CliCommand{"settings", "[NAME [VALUE]]", "show every setting, show one, or change one",
                    RunSettingsCommand},
+        CliCommand{"share", "CHANNEL INDEX --to ADDRESS|--contact NAME [--account N]",
+                   "e-mail a story to an address or a contact of the address book", RunShareCommand},
         CliCommand{"show", "CHANNEL INDEX [--json]", "print a story and mark it read", RunShowCommand},
         CliCommand{"toggle", "CHANNEL", "switch a channel off, or on again", RunToggleCommand},
         CliCommand{"update", "[--check]",
