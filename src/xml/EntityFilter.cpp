@@ -36,6 +36,9 @@ bool IsUtf16Start(unsigned char first, unsigned char second) {
 // The position of the byte at or after start, or the end; found with memchr, whose speed matters
 // for the long runs of text between references and tags.
 size_t FindByte(std::string_view input, size_t start, char byte) {
+    if (start >= input.size()) {
+        return input.size();
+    }
     const void* found = std::memchr(input.data() + start, byte, input.size() - start);
     return found != nullptr ? size_t(static_cast<const char*>(found) - input.data()) : input.size();
 }

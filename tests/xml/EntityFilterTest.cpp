@@ -86,6 +86,20 @@ TEST(EntityFilterTest, Utf16PassesUnchanged) {
     }
 }
 
+TEST(EntityFilterTest, AnEmptyPieceWithoutBytesChangesNothing) {
+    // A final call with no data at all (a null pointer and no length), in each state the filter can
+    // be in between pieces.
+    for (const std::string before : {"", "<a>", "<a>&nb", "<a b=\"&eacute"}) {
+        EntityFilter filter;
+        std::string output;
+        filter.Filter(before, output);
+        filter.Filter(std::string_view(), output);
+        filter.Filter("sp;x", output);
+        filter.Finish(output);
+        EXPECT_EQ(output, FilterWhole(before + "sp;x")) << before;
+    }
+}
+
 TEST(EntityFilterTest, ResetForgetsTheLastDocument) {
     EntityFilter filter;
     std::string output;
