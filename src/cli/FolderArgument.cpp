@@ -66,4 +66,22 @@ RssTreeNode* FindFolderByPath(RssChannelStore& store, std::string_view path) {
     return current;
 }
 
+std::string DescribeFolderPath(const RssTreeNode& folder) {
+    std::string path;
+    for (const RssTreeNode* node = &folder; node->GetParent(); node = node->GetParent()) {
+        path = "/" + ToUtf8(GetFolderDisplayName(node->GetObject().GetName())) + path;
+    }
+    return path.empty() ? "/" : path.substr(1);
+}
+
+const RssChannelObject* FindChannelInFolder(const RssTreeNode& folder, std::u16string_view url) {
+    for (const RssTreeNode* child : folder.GetChildren()) {
+        const RssChannelObject* channel = child->AsChannel();
+        if (channel && channel->GetLink() == url) {
+            return channel;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace quillan::cli

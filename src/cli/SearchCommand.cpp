@@ -104,16 +104,6 @@ void PrintCandidates(std::ostream& out, const std::vector<std::unique_ptr<RssCha
     }
 }
 
-bool IsSubscribedIn(const RssTreeNode& folder, std::u16string_view url) {
-    for (const RssTreeNode* child : folder.GetChildren()) {
-        const RssChannelObject* channel = child->AsChannel();
-        if (channel && channel->GetLink() == url) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Adds the chosen candidates to the folder and saves the tree.
 int Subscribe(CliContext& context, const SearchArguments& read,
               std::vector<std::unique_ptr<RssChannelObject>> candidates) {
@@ -136,14 +126,14 @@ int Subscribe(CliContext& context, const SearchArguments& read,
         context.err << "quillan-cli: there is no folder '" << read.folderPath.value_or("News & RSS") << "'\n";
         return kExitUsage;
     }
-    const std::string folderName = ToUtf8(GetFolderDisplayName(folder->GetObject().GetName()));
+    const std::string folderName = DescribeFolderPath(*folder);
     std::vector<const RssChannelObject*> added;
     for (const size_t number : read.subscribe) {
         std::unique_ptr<RssChannelObject>& candidate = candidates[number - 1];
         if (!candidate) {
             continue; // named twice
         }
-        if (IsSubscribedIn(*folder, candidate->GetLink())) {
+        if (FindChannelInFolder(*folder, candidate->GetLink())) {
             context.err << "quillan-cli: " << ToUtf8(candidate->GetLink()) << " is already subscribed in "
                         << folderName << "; it was not added again\n";
             candidate.reset();

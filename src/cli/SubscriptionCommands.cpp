@@ -46,26 +46,6 @@ bool ReadAddArguments(CliContext& context, std::span<const std::string> argument
     return true;
 }
 
-// The folder as a FOLDER argument names it by display names; "/" for the root.
-std::string FolderPathText(const RssTreeNode& folder) {
-    std::string path;
-    for (const RssTreeNode* node = &folder; node->GetParent(); node = node->GetParent()) {
-        path = "/" + ToUtf8(GetFolderDisplayName(node->GetObject().GetName())) + path;
-    }
-    return path.empty() ? "/" : path.substr(1);
-}
-
-const RssChannelObject* FindInFolder(const RssTreeNode& folder, std::u16string_view url) {
-    for (const RssTreeNode* child : folder.GetChildren()) {
-        const RssChannelObject* channel = child->AsChannel();
-        if (channel && channel->GetLink() == url) {
-            return channel;
-        }
-    }
-    return nullptr;
-}
-
-// The one CHANNEL argument of remove and toggle; false, with the usage said, when it is not that.
 // For a command whose one argument is CHANNEL: opens the tree for the change and finds the channel.
 // Null, with the reason said and `status` set, when the arguments are not that, the tree cannot be
 // opened or no channel is named.
@@ -111,9 +91,10 @@ int RunAddCommand(CliContext& context, std::span<const std::string> arguments) {
         return kExitUsage;
     }
     const std::u16string url = ToUtf16(read.url);
-    if (const RssChannelObject* present = FindInFolder(*folder, url)) {
-        context.err << "quillan-cli: " << read.url << " is already subscribed in " << FolderPathText(*folder)
-                    << " as " << DescribeChannel(*present) << "; nothing was added\n";
+    if (const RssChannelObject* present = FindChannelInFolder(*folder, url)) {
+        context.err << "quillan-cli: " << read.url << " is already subscribed in "
+                    << DescribeFolderPath(*folder) << " as " << DescribeChannel(*present)
+                    << "; nothing was added\n";
         return kExitFailure;
     }
     auto channel = std::make_unique<RssChannelObject>(ToUtf16(read.title.value_or("")), url);
@@ -123,7 +104,7 @@ int RunAddCommand(CliContext& context, std::span<const std::string> arguments) {
     if (!edit.Save()) {
         return kExitFailure;
     }
-    context.out << "Added " << DescribeChannel(added) << " to " << FolderPathText(*folder) << ".\n";
+    context.out << "Added " << DescribeChannel(added) << " to " << DescribeFolderPath(*folder) << ".\n";
     return kExitOk;
 }
 

@@ -53,25 +53,6 @@ bool ReadWeatherAddArguments(CliContext& context, std::span<const std::string> a
     return true;
 }
 
-// The folder as a FOLDER argument names it by display names; "/" for the root.
-std::string FolderPathText(const RssTreeNode& folder) {
-    std::string path;
-    for (const RssTreeNode* node = &folder; node->GetParent(); node = node->GetParent()) {
-        path = "/" + ToUtf8(GetFolderDisplayName(node->GetObject().GetName())) + path;
-    }
-    return path.empty() ? "/" : path.substr(1);
-}
-
-const RssChannelObject* FindInFolder(const RssTreeNode& folder, std::u16string_view url) {
-    for (const RssTreeNode* child : folder.GetChildren()) {
-        const RssChannelObject* channel = child->AsChannel();
-        if (channel && channel->GetLink() == url) {
-            return channel;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 int RunWeatherCommand(CliContext& context, std::span<const std::string> arguments) {
@@ -99,9 +80,10 @@ int RunWeatherCommand(CliContext& context, std::span<const std::string> argument
         return kExitUsage;
     }
     const std::u16string url = MakeWeatherChannelUrl(deployment, read.code, read.zip);
-    if (const RssChannelObject* present = FindInFolder(*folder, url)) {
-        context.err << "quillan-cli: " << ToUtf8(read.code) << " is already in " << FolderPathText(*folder)
-                    << " as " << DescribeChannel(*present) << "; nothing was added\n";
+    if (const RssChannelObject* present = FindChannelInFolder(*folder, url)) {
+        context.err << "quillan-cli: " << ToUtf8(read.code) << " is already in "
+                    << DescribeFolderPath(*folder) << " as " << DescribeChannel(*present)
+                    << "; nothing was added\n";
         return kExitFailure;
     }
     auto channel = std::make_unique<RssChannelObject>(read.code, url);
@@ -111,7 +93,7 @@ int RunWeatherCommand(CliContext& context, std::span<const std::string> argument
     if (!edit.Save()) {
         return kExitFailure;
     }
-    context.out << "Added weather for " << DescribeChannel(added) << " to " << FolderPathText(*folder)
+    context.out << "Added weather for " << DescribeChannel(added) << " to " << DescribeFolderPath(*folder)
                 << ".\n";
     return kExitOk;
 }

@@ -71,11 +71,10 @@ TEST_F(SearchCommandTest, SubscribesTheChosenCandidatesIntoTheFolder) {
 
     run = Run({"search", "harbour", "--into", "News & RSS/Tech", "--subscribe", "3", "1"});
     ASSERT_EQ(run.status, kExitOk) << run.err;
-    EXPECT_NE(run.out.find("Added Harbour news (#-) to Tech.\n"), std::string::npos) << run.out;
-    EXPECT_EQ(
-        run.err,
-        "quillan-cli: http://rss.slashdot.org/Slashdot/slashdot is already subscribed in Tech; it was not "
-        "added again\n");
+    EXPECT_NE(run.out.find("Added Harbour news (#-) to News & RSS/Tech.\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "quillan-cli: http://rss.slashdot.org/Slashdot/slashdot is already subscribed in News "
+                       "& RSS/Tech; it was "
+                       "not added again\n");
 
     const nlohmann::json news = List()["children"][0];
     ASSERT_EQ(news["children"].size(), 3u);
