@@ -34,15 +34,16 @@ inline constexpr const char* kMailAccountsFileName = "accounts.conf";
 // (characters other than letters, digits, '.', '_' and '-' of the name written as '_').
 class MailStores {
 public:
-    // The stores of the home (ending with '/'): the built-in outbox and the accounts of its
-    // accounts file, when there is one.
+    // The built-in outbox of the home (ending with '/') alone.
+    explicit MailStores(const std::string& home);
+
+    // The stores of the home: the built-in outbox and the accounts of its accounts file, when
+    // there is one.
     static MailStores Load(const std::string& home);
 
     // Applies the lines of an accounts file; false when some line is neither blank, a comment, an
     // account line nor a known key (the other lines are applied all the same).
     bool Read(std::string_view text);
-
-    explicit MailStores(const std::string& home);
 
     const std::vector<MailStore>& GetStores() const { return stores_; }
 
