@@ -1,6 +1,8 @@
 #include "share/MessageStore.h"
 
+#include "SmtpTestServer.h"
 #include "platform/Files.h"
+#include "platform/Utf.h"
 #include "support/TemporaryDirectory.h"
 
 #include <filesystem>
@@ -67,6 +69,34 @@ TEST(MessageStoreTest, ABadBccAddressComposesNothing) {
     ASSERT_TRUE(store.Open(MailStores(home.Path()), 0));
     EXPECT_FALSE(store.SendMail(u"a@example.org", u"", u"b@example.org\r\nX: y", u"", u"", u"", true));
     EXPECT_TRUE(FilesIn(home.Path() + "Mail/Outbox/new").empty());
+}
+
+TEST(MessageStoreTest, BccAddressesAreToldOnlyToTheServer) {
+    test::SmtpTestServer server;
+    ASSERT_TRUE(server.IsRunning()) << server.GetFailure();
+    test::TemporaryDirectory home;
+    ASSERT_TRUE(WriteFileAtomically(home.Path() + "notes.txt", std::string(700, 'n')));
+    MailStores stores(home.Path());
+    ASSERT_TRUE(stores.Read("[Loopback]\nfrom = me@example.org\nsmtp = " + server.Url() + "\n"));
+    MessageStore store;
+    ASSERT_TRUE(store.Open(stores, 1));
+    ASSERT_TRUE(store.SendMail(u"to@example.org", u"cc@example.org", u"Hidden <bcc@example.org>",
+                               u"K\u00F6ln", u"Text", ToUtf16(home.Path() + "notes.txt"), true))
+        << store.GetLastError();
+
+    const std::optional<test::ReceivedMail> mail = server.GetMail(1);
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->mailFrom, "me@example.org");
+    EXPECT_EQ(mail->recipients,
+              (std::vector<std::string>{"to@example.org", "cc@example.org", "bcc@example.org"}));
+    EXPECT_NE(mail->content.find(
+                  "\r\nTo: to@example.org\r\nCc: cc@example.org\r\nSubject: =?UTF-8?B?S8O2bG4=?=\r\n"),
+              std::string::npos)
+        << mail->content;
+    EXPECT_EQ(mail->content.find("bcc@example.org"), std::string::npos);
+    EXPECT_NE(mail->content.find("Content-Disposition: attachment; filename=\"notes.txt\"; size=700\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadWholeFile(store.GetLastMessagePath()), mail->content);
 }
 
 } // namespace
