@@ -4,6 +4,10 @@
 #include "model/RssChannelStore.h"
 #include "platform/InstanceLock.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace quillan::cli {
 
 // The home's channel tree opened by a command that changes it: the writer lock taken first, the
@@ -17,6 +21,10 @@ public:
     // is held elsewhere or the tree cannot be opened.
     bool Open(int& status);
     RssChannelStore& GetStore() { return store_; }
+    // The folder a command adds to: the one the FOLDER argument names, else the reserved folder of
+    // that stored name. Null, said on the error stream, when there is no such folder.
+    RssTreeNode* FindTargetFolder(const std::optional<std::string>& folderPath,
+                                  std::u16string_view reservedFolder);
     // Replaces the store file with the tree; false, said on the error stream, when it cannot (the
     // previous file is then unchanged).
     bool Save();

@@ -120,10 +120,8 @@ int Subscribe(CliContext& context, const SearchArguments& read,
         return status;
     }
     RssChannelStore& store = edit.GetStore();
-    RssTreeNode* folder = read.folderPath ? FindFolderByPath(store, *read.folderPath)
-                                          : store.FindReservedFolder(ReservedFolders::kNews);
+    RssTreeNode* folder = edit.FindTargetFolder(read.folderPath, ReservedFolders::kNews);
     if (!folder) {
-        context.err << "quillan-cli: there is no folder '" << read.folderPath.value_or("News & RSS") << "'\n";
         return kExitUsage;
     }
     const std::string folderName = DescribeFolderPath(*folder);

@@ -84,10 +84,8 @@ int RunAddCommand(CliContext& context, std::span<const std::string> arguments) {
         return status;
     }
     RssChannelStore& store = edit.GetStore();
-    RssTreeNode* folder = read.folderPath ? FindFolderByPath(store, *read.folderPath)
-                                          : store.FindReservedFolder(ReservedFolders::kNews);
+    RssTreeNode* folder = edit.FindTargetFolder(read.folderPath, ReservedFolders::kNews);
     if (!folder) {
-        context.err << "quillan-cli: there is no folder '" << read.folderPath.value_or("News & RSS") << "'\n";
         return kExitUsage;
     }
     const std::u16string url = ToUtf16(read.url);

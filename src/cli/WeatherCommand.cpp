@@ -73,10 +73,8 @@ int RunWeatherCommand(CliContext& context, std::span<const std::string> argument
         return status;
     }
     RssChannelStore& store = edit.GetStore();
-    RssTreeNode* folder = read.folderPath ? FindFolderByPath(store, *read.folderPath)
-                                          : store.FindReservedFolder(ReservedFolders::kWeather);
+    RssTreeNode* folder = edit.FindTargetFolder(read.folderPath, ReservedFolders::kWeather);
     if (!folder) {
-        context.err << "quillan-cli: there is no folder '" << read.folderPath.value_or("Weather") << "'\n";
         return kExitUsage;
     }
     const std::u16string url = MakeWeatherChannelUrl(deployment, read.code, read.zip);
