@@ -80,4 +80,14 @@ std::string DescribeChannel(const RssChannelObject& channel) {
     return ToUtf8(title) + " (" + NumberText(channel) + ")";
 }
 
+std::optional<uint32_t> ReadNumberArgument(std::string_view text) {
+    uint32_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return number;
+}
+
 } // namespace quillan::cli

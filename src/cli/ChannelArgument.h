@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,9 @@ namespace quillan::cli {
 // the answer; when it names several, or nothing names any, the answer is null and one line on
 // `err` says why (for several, with their numbers).
 RssChannelObject* FindChannelByArgument(RssChannelStore& store, std::string_view argument, std::ostream& err);
+
+// A decimal number argument (a story's INDEX, an account number); nothing when the text is not one.
+std::optional<uint32_t> ReadNumberArgument(std::string_view text);
 
 // How a command names a channel in what it prints: its title (its URL when it has none) and its
 // number as `list` shows it, e.g. "Slashdot (#1)" or "http://example.org/rss (#-)".

@@ -97,4 +97,19 @@ void ChannelStories::OnFeedParsed(RssChannelObject& channel, FeedResult& result)
     resetReadMarks_ = ApplyFeedResult(store_, channel, result) || resetReadMarks_;
 }
 
+const RssNewsObject* ChannelStories::OpenStory(RssChannelObject& channel, uint32_t index, int& status) {
+    if (!Load(channel)) {
+        status = kExitFailure;
+        return nullptr;
+    }
+    const RssNewsObject* story = FindStory(index);
+    if (!story || index >= channel.GetItemStates().GetBitCount()) {
+        context_.err << "quillan-cli: " << DescribeChannel(channel) << " has no story " << index
+                     << " (it has " << GetHeadlines().GetItemCount() << ", numbered from 0)\n";
+        status = kExitUsage;
+        return nullptr;
+    }
+    return story;
+}
+
 } // namespace quillan::cli

@@ -39,6 +39,9 @@ public:
     HeadlineTree& GetHeadlines();
     // The story at that position in the feed; null when the feed has none there.
     const RssNewsObject* FindStory(uint32_t index);
+    // Loads the channel and finds its story at that position. Null, with one line said and
+    // `status` set, when the feed cannot be read (kExitFailure) or has no such story (kExitUsage).
+    const RssNewsObject* OpenStory(RssChannelObject& channel, uint32_t index, int& status);
 
 private:
     enum class Outcome { Pending, Done, Failed };

@@ -37,16 +37,6 @@ struct StoryArgumentForm {
     bool takesJson = false;
 };
 
-std::optional<uint32_t> ReadIndex(std::string_view text) {
-    uint32_t index = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, index);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return index;
-}
-
 bool ReadStoryArguments(CliContext& context, std::span<const std::string> arguments,
                         const StoryArgumentForm& form, StoryArguments& read) {
     std::vector<std::string_view> positional;
@@ -68,7 +58,7 @@ bool ReadStoryArguments(CliContext& context, std::span<const std::string> argume
         if (read.all) {
             return true;
         }
-        read.index = ReadIndex(positional[1]);
+        read.index = ReadNumberArgument(positional[1]);
         if (read.index) {
             return true;
         }
@@ -95,18 +85,8 @@ bool OpenStory(CliContext& context, ChannelTreeEdit& edit, ChannelStories& stori
     if (!read.index) {
         return true;
     }
-    if (!stories.Load(*opened.channel)) {
-        status = kExitFailure;
-        return false;
-    }
-    opened.story = stories.FindStory(*read.index);
-    if (!opened.story || *read.index >= opened.channel->GetItemStates().GetBitCount()) {
-        context.err << "quillan-cli: " << DescribeChannel(*opened.channel) << " has no story " << *read.index
-                    << " (it has " << stories.GetHeadlines().GetItemCount() << ", numbered from 0)\n";
-        status = kExitUsage;
-        return false;
-    }
-    return true;
+    opened.story = stories.OpenStory(*opened.channel, *read.index, status);
+    return opened.story != nullptr;
 }
 
 // The downloaded copy of an enclosure in the channel's media directory; empty when there is none.

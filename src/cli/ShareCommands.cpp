@@ -29,16 +29,6 @@ namespace {
 // stall limits end a hanging exchange well before this.
 constexpr std::chrono::seconds kBookmarkTimeLimit{120};
 
-std::optional<uint32_t> ReadNumber(std::string_view text) {
-    uint32_t number = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return number;
-}
-
 // The arguments of share and bookmark.
 struct ShareArguments {
     std::string channel;
@@ -58,7 +48,7 @@ bool ReadShareArguments(std::span<const std::string> arguments, bool email, Shar
         } else if (email && argument == "--contact" && hasValue && !read.contact) {
             read.contact = arguments[++index];
         } else if (email && argument == "--account" && hasValue && !read.account) {
-            read.account = ReadNumber(arguments[++index]);
+            read.account = ReadNumberArgument(arguments[++index]);
             if (!read.account) {
                 return false;
             }
@@ -68,7 +58,8 @@ bool ReadShareArguments(std::span<const std::string> arguments, bool email, Shar
             positional.push_back(argument);
         }
     }
-    const std::optional<uint32_t> index = positional.size() == 2 ? ReadNumber(positional[1]) : std::nullopt;
+    const std::optional<uint32_t> index =
+        positional.size() == 2 ? ReadNumberArgument(positional[1]) : std::nullopt;
     if (!index || (email && read.to.has_value() == read.contact.has_value())) {
         return false;
     }
@@ -101,15 +92,8 @@ const RssNewsObject* OpenStory(CliContext& context, ChannelTreeEdit& edit, Chann
         status = kExitUsage;
         return nullptr;
     }
-    if (!stories.Load(*channel)) {
-        status = kExitFailure;
-        return nullptr;
-    }
-    const RssNewsObject* story = stories.FindStory(read.index);
+    const RssNewsObject* story = stories.OpenStory(*channel, read.index, status);
     if (!story) {
-        context.err << "quillan-cli: " << DescribeChannel(*channel) << " has no story " << read.index
-                    << " (it has " << stories.GetHeadlines().GetItemCount() << ", numbered from 0)\n";
-        status = kExitUsage;
         return nullptr;
     }
     if (stories.ResetReadMarks() && !edit.Save()) {
