@@ -13,7 +13,6 @@
 #include "platform/Utf.h"
 #include "shell/ChannelCounts.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>

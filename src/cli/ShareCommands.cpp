@@ -16,7 +16,6 @@
 #include "share/MailStores.h"
 #include "share/ShareStory.h"
 
-#include <charconv>
 #include <chrono>
 #include <optional>
 #include <ostream>
