@@ -10,9 +10,10 @@ namespace quillan::cli {
 // Exit statuses of quillan-cli, stable for scripts.
 enum ExitStatus : int {
     kExitOk = 0,
-    kExitFailure = 1, // the command ran and failed (a file could not be read or written, ...)
-    kExitUsage = 2,   // unknown command, setting or malformed argument
-    kExitBusy = 3,    // another Quillan holds the home for writing
+    kExitFailure = 1,       // the command ran and failed (a file could not be read or written, ...)
+    kExitUsage = 2,         // unknown command, setting or malformed argument
+    kExitBusy = 3,          // another Quillan holds the home for writing
+    kExitInterrupted = 130, // stopped by SIGINT or SIGTERM, after saving what was done
 };
 
 // What every command gets: the home it works on and where to write.

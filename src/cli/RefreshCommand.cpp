@@ -1,6 +1,7 @@
 #include "cli/RefreshCommand.h"
 
 #include "cli/ChannelArgument.h"
+#include "cli/InterruptFlag.h"
 #include "cli/RefreshReport.h"
 #include "cli/WriterLock.h"
 #include "config/Locale.h"
@@ -25,6 +26,9 @@
 namespace quillan::cli {
 
 namespace {
+
+// How often the refresh looks for an interrupt while it waits for the workers.
+constexpr std::chrono::milliseconds kInterruptCheckInterval{100};
 
 // The channels the arguments name, in order; nothing when one names none (said on err).
 std::optional<std::vector<RssChannelObject*>> FindChannels(CliContext& context, RssChannelStore& store,
@@ -91,11 +95,17 @@ int RunRefreshCommand(CliContext& context, std::span<const std::string> argument
         [&services](std::u16string_view link) { return services.IsWeatherUrl(link); });
     controller = &feedController;
 
+    const InterruptFlag interrupt;
     const size_t queued =
         named->empty() ? feedController.RefreshAll() : feedController.RefreshChannels(*named);
-    // Every job ends with one status message; the controller also sees the workers fall idle.
-    window.PumpUntil([&] { return report.GetEndedCount() >= queued || !feedController.IsRefreshing(); },
-                     std::chrono::hours(24 * 365));
+    // Every job ends with one status message; the controller also sees the workers fall idle. An
+    // interrupt stops the workers early: what arrived until then is kept and saved.
+    while (!window.PumpUntil(
+        [&] {
+            return report.GetEndedCount() >= queued || !feedController.IsRefreshing() || interrupt.IsRaised();
+        },
+        kInterruptCheckInterval)) {
+    }
     requests.Stop([&window] { window.Pump(); });
     report.Finish();
 
@@ -103,6 +113,10 @@ int RunRefreshCommand(CliContext& context, std::span<const std::string> argument
         context.err << "quillan-cli: cannot save the channel tree to " << GetChannelStorePath()
                     << "; the previous file is unchanged\n";
         return kExitFailure;
+    }
+    if (interrupt.IsRaised()) {
+        context.err << "quillan-cli: refresh interrupted; what arrived was saved\n";
+        return kExitInterrupted;
     }
     for (RssChannelObject* channel : report.GetFailed()) {
         context.err << "quillan-cli: failed to refresh " << DescribeChannel(*channel) << " from "

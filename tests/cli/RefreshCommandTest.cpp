@@ -2,7 +2,11 @@
 #include "platform/InstanceLock.h"
 #include "support/LoopbackServer.h"
 
+#include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 
 namespace quillan::cli::test {
 namespace {
@@ -116,6 +120,40 @@ TEST_F(RefreshCommandTest, BadArgumentsAndAHeldLockAreRefused) {
     const CliRun refused = Run({"refresh"});
     EXPECT_EQ(refused.status, kExitBusy);
     EXPECT_TRUE(server_.GetRequests().empty());
+}
+
+TEST_F(RefreshCommandTest, AnInterruptStopsTheWorkersAndSavesWhatArrived) {
+    server_.ServeBytes("/a.xml", Rss({"a1", "a2"}), "application/rss+xml");
+    server_.NeverAnswer("/stalled.xml");
+    AddChannel(News(), u"Alpha", ToUtf16(server_.Url("/a.xml")), 0, 0);
+    AddChannel(News(), u"Stalled", ToUtf16(server_.Url("/stalled.xml")), 0, 0);
+    SaveStore();
+
+    // The interrupt comes once the fast channel's feed is stored and the other one hangs.
+    std::thread interrupter([this] {
+        const auto stored = [this] {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(home_.Path() + "Content", error)) {
+                if (std::filesystem::exists(entry.path() / "feed.state")) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const bool stalled = server_.WaitForRequest("/stalled.xml").has_value();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!stored() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (stalled) {
+            kill(getpid(), SIGINT);
+        }
+    });
+    const CliRun run = Run({"refresh"});
+    interrupter.join();
+    EXPECT_EQ(run.status, kExitInterrupted) << run.err;
+    EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
+    EXPECT_EQ(Unread("Alpha"), 2);
 }
 
 } // namespace
