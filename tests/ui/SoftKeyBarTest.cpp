@@ -19,7 +19,8 @@ protected:
         menu_.addAction("Exit");
     }
 
-    SoftKeyBar bar_;
+    QWidget window_;
+    SoftKeyBar& bar_ = *new SoftKeyBar(&window_); // owned by the window
     QMenu menu_;
     std::vector<uint32_t> commands_;
 };
@@ -52,23 +53,20 @@ TEST_F(SoftKeyBarTest, TheLeftSoftKeySendsItsCommandOnlyWhileEnabled) {
 }
 
 TEST_F(SoftKeyBarTest, F1PressesTheLeftSoftKeyAndF2OpensTheMenu) {
-    QWidget window;
-    bar_.setParent(&window);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window_.show();
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
 
-    QTest::keyClick(&window, Qt::Key_F1);
+    QTest::keyClick(&window_, Qt::Key_F1);
     EXPECT_EQ(commands_, std::vector<uint32_t>{kCommandLeftSoftKey});
     EXPECT_FALSE(menu_.isVisible());
-    QTest::keyClick(&window, Qt::Key_F2);
+    QTest::keyClick(&window_, Qt::Key_F2);
     EXPECT_TRUE(menu_.isVisible());
     menu_.hide();
 
     bar_.EnableMenuButton(false);
     bar_.OpenMenu();
     EXPECT_FALSE(menu_.isVisible());
-    bar_.setParent(nullptr);
 }
 
 } // namespace
