@@ -234,6 +234,36 @@ bool DecodeIconBitmap(const IconBitmap& bitmap, QImage& color, QImage& mask) {
 
 } // namespace
 
+bool IconImage::AttachPicture(std::string name, const QImage& picture, int sizeIndex) {
+    Release();
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    if (argb.isNull()) {
+        return false;
+    }
+    QImage color(argb.size(), BitmapImage::kSurfaceFormat);
+    QImage mask(argb.size(), BitmapImage::kSurfaceFormat);
+    if (color.isNull() || mask.isNull()) {
+        return false;
+    }
+    for (int row = 0; row < argb.height(); ++row) {
+        const auto* source = reinterpret_cast<const uint32_t*>(argb.constScanLine(row));
+        auto* colorLine = reinterpret_cast<uint32_t*>(color.scanLine(row));
+        auto* maskLine = reinterpret_cast<uint32_t*>(mask.scanLine(row));
+        for (int x = 0; x < argb.width(); ++x) {
+            // A transparent pixel is black in the colour bitmap, so that drawing it leaves the
+            // background as it was.
+            const bool transparent = (source[x] >> 24) < 0x80;
+            colorLine[x] = transparent ? kOpaqueMask : (source[x] | kOpaqueMask);
+            maskLine[x] = transparent ? kTransparentMask : kOpaqueMask;
+        }
+    }
+    color_ = std::move(color);
+    mask_ = std::move(mask);
+    name_ = std::move(name);
+    sizeIndex_ = sizeIndex;
+    return true;
+}
+
 int IconImage::GetIconPixels(int sizeIndex) {
     static constexpr std::array<int, 5> kPixels = {16, 32, 48, 64, 96};
     return sizeIndex >= 0 && sizeIndex < int(kPixels.size()) ? kPixels[size_t(sizeIndex)] : 0;

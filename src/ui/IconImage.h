@@ -22,6 +22,9 @@ public:
     // image of that size, or holds it in 16 bits per pixel. For 24- and 32-bit images exactly the
     // black pixels are transparent; other depths use the file's mask.
     bool LoadIconFile(const std::string& path, int sizeIndex);
+    // Makes the icon from a picture with alpha (an icon image stored as PNG, a drawn icon): pixels
+    // less than half opaque become transparent. Fails for an empty picture.
+    bool AttachPicture(std::string name, const QImage& picture, int sizeIndex);
 
     int GetSizeIndex() const { return sizeIndex_; }
     const std::string& GetName() const { return name_; }
