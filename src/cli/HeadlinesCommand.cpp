@@ -2,8 +2,8 @@
 
 #include "cli/ChannelArgument.h"
 #include "cli/ChannelStories.h"
-#include "cli/HeadlineText.h"
 #include "config/DeploymentSettings.h"
+#include "config/HeadlineText.h"
 #include "config/Locale.h"
 #include "config/Settings.h"
 #include "model/HeadlineRows.h"

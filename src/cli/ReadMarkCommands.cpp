@@ -3,7 +3,7 @@
 #include "cli/ChannelArgument.h"
 #include "cli/ChannelStories.h"
 #include "cli/ChannelTreeEdit.h"
-#include "cli/HeadlineText.h"
+#include "config/HeadlineText.h"
 #include "config/Paths.h"
 #include "config/Settings.h"
 #include "feeds/CacheName.h"

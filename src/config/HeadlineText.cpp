@@ -1,4 +1,4 @@
-#include "cli/HeadlineText.h"
+#include "config/HeadlineText.h"
 
 #include "config/Locale.h"
 #include "model/HeadlineTree.h"
@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-namespace quillan::cli {
+namespace quillan {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::u16string FormatStoryDate(Timestamp date) {
     return FormatShortDate(date) + u" " + FormatClockTime(date);
 }
 
-} // namespace quillan::cli
+} // namespace quillan

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quillan::cli {
+namespace quillan {
 
 // The texts of the headline list and the story page in the program's language.
 
@@ -24,4 +24,4 @@ std::u16string FormatHeadlineTime(Timestamp date, uint32_t groupCode);
 // What the story page shows: the date and the clock time, "6/11/2024 8:00 AM".
 std::u16string FormatStoryDate(Timestamp date);
 
-} // namespace quillan::cli
+} // namespace quillan
