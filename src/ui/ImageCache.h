@@ -38,11 +38,12 @@ public:
     // Stops and joins the loader; a decoding under way is finished first. Safe to call again.
     void Stop();
 
-    // The image for a key (a path relative to the cache directory; an .ico name is an icon). When it
+    // The image for a key (a path relative to the cache directory, such as "00001/fav.ico" or
+    // "00001/Media/" and a cache name; an .ico name is an icon). When it
     // is not loaded the key is queued for the loader and the default image comes back meanwhile.
     // A hit in the back half of the loaded list moves the image to the front.
     SharedImage Lookup(std::u16string_view key);
-    // Shown while an image is not loaded, and for a channel without a favicon.
+    // Shown while an image is not loaded, and for a channel without a favicon. Null before Start.
     SharedImage GetDefaultImage() const;
     // The weather channel's list icon.
     SharedImage GetWeatherImage() const;
