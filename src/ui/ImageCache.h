@@ -39,9 +39,9 @@ public:
     void Stop();
 
     // The image for a key (a path relative to the cache directory, such as "00001/fav.ico" or
-    // "00001/Media/" and a cache name; an .ico name is an icon). When it
-    // is not loaded the key is queued for the loader and the default image comes back meanwhile.
-    // A hit in the back half of the loaded list moves the image to the front.
+    // "00001/Media/" and a cache name; an .ico name is an icon). When it is not loaded the key is
+    // queued for the loader and the default image comes back meanwhile. A hit in the back half of
+    // the loaded list moves the image to the front.
     SharedImage Lookup(std::u16string_view key);
     // Shown while an image is not loaded, and for a channel without a favicon. Null before Start.
     SharedImage GetDefaultImage() const;
