@@ -52,19 +52,25 @@ void HomeRow::Render(Canvas& canvas, const Rect& rect) {
     }
     canvas.FillRect(Rect{rect.left, rect.bottom - 1, rect.right, rect.bottom}, Brush(kRuleColor));
 
-    // A round mark in the category's colour with the name's first letter in it.
+    // A round mark in the category's colour with the name's first letter in it; a narrow row
+    // leaves the mark out to keep its room for the name.
     const std::u16string name = GetName();
     const int mark = rect.GetHeight() - 16;
-    const Rect markRect{rect.left + 10, rect.top + 8, rect.left + 10 + mark, rect.top + 8 + mark};
-    const uint32_t options = canvas.GetOptions();
-    canvas.SetOptions(options | Canvas::kAntiAlias);
-    canvas.FillCircle(Pen(Pen::Style::Solid, 1, kMarkColors[size_t(index_) % kMarkColors.size()]), markRect);
-    canvas.SetOptions(options);
+    int nameLeft = rect.left + 8;
     canvas.SetTransparentText(true);
-    if (!name.empty()) {
-        canvas.DrawTextColored(list_.GetNameFont(), Color(0xFFFFFF), Color(), markRect, name.substr(0, 1),
-                               text_format::kCenter | text_format::kVerticalCenter |
-                                   text_format::kSingleLine | text_format::kNoPrefix);
+    if (rect.GetWidth() >= 4 * rect.GetHeight()) {
+        const Rect markRect{rect.left + 10, rect.top + 8, rect.left + 10 + mark, rect.top + 8 + mark};
+        const uint32_t options = canvas.GetOptions();
+        canvas.SetOptions(options | Canvas::kAntiAlias);
+        canvas.FillCircle(Pen(Pen::Style::Solid, 1, kMarkColors[size_t(index_) % kMarkColors.size()]),
+                          markRect);
+        canvas.SetOptions(options);
+        if (!name.empty()) {
+            canvas.DrawTextColored(list_.GetNameFont(), Color(0xFFFFFF), Color(), markRect, name.substr(0, 1),
+                                   text_format::kCenter | text_format::kVerticalCenter |
+                                       text_format::kSingleLine | text_format::kNoPrefix);
+        }
+        nameLeft = markRect.right + 12;
     }
 
     // The unread count in a pill at the right; grey when nothing is unread.
@@ -74,7 +80,7 @@ void HomeRow::Render(Canvas& canvas, const Rect& rect) {
     const Rect badge = GlyphPainter::DrawCountBadge(canvas, countFont, int(unread), rect.right - 10, badgeTop,
                                                     unread != 0 ? kUnreadFill : kNoneFill, Color(0xFFFFFF));
 
-    const Rect nameRect{markRect.right + 12, rect.top, badge.left - 8, rect.bottom};
+    const Rect nameRect{nameLeft, rect.top, badge.left - 8, rect.bottom};
     if (nameRect.IsEmpty()) {
         return;
     }
