@@ -82,6 +82,15 @@ void HomeList::SelectCategory(int index) {
     frame_.SetViewAvailable(MainFrame::kGuideView, guideAvailable);
 }
 
+void HomeList::RefreshCategories(bool redraw) {
+    if (GetCurrent() >= 0) {
+        SelectCategory(GetCurrent());
+    }
+    if (redraw) {
+        Invalidate(true);
+    }
+}
+
 void HomeList::ActivateCurrent() {
     if (GetCurrent() < 0) {
         return;

@@ -30,6 +30,9 @@ public:
     RssTreeNode* GetCategoryFolder(int index) const;
     // Whether the Guide has something to show for the folder: it holds at least one folder.
     static bool HasGuideContent(const RssTreeNode* folder);
+    // Hands the selected category to the views again and decides the Guide's availability anew,
+    // after the tree changed; repaints when asked (the rows show the current totals).
+    void RefreshCategories(bool redraw);
     // Goes forward from the selected category: to the Guide, or to the Channel view when the Guide
     // is unavailable.
     void ActivateCurrent();

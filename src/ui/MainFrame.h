@@ -35,6 +35,9 @@ public:
     // A slide takes this long for every view width it crosses.
     static constexpr uint32_t kSlideMilliseconds = 300;
     static constexpr int kSearchTextLimit = 63;
+    // A fired button is drawn highlighted from this value down to 0, lowered by the step a tick.
+    static constexpr uint8_t kFlashStart = 16;
+    static constexpr uint8_t kFlashStep = 4;
 
     MainFrame();
 

@@ -129,6 +129,13 @@ TEST_F(HomeListTest, ChoosingACategoryGoesToTheGuideOrToTheChannels) {
     EXPECT_TRUE(frame.IsBackShown());
     EXPECT_TRUE(frame.GoBack(false));
     EXPECT_EQ(frame.GetCurrentView(), MainFrame::kHomeView);
+
+    // A folder added to the weather category gives the Guide something to show.
+    store.FindReservedFolder(ReservedFolders::kWeather)
+        ->AddChild(std::make_unique<RssTreeNode>(std::make_unique<RssObject>(u"Coast")));
+    home.RefreshCategories(true);
+    EXPECT_TRUE(frame.IsViewAvailable(MainFrame::kGuideView));
+    EXPECT_EQ(others[0].category, store.FindReservedFolder(ReservedFolders::kWeather));
 }
 
 TEST_F(HomeListTest, ADoubleTapOnARowChoosesIt) {
