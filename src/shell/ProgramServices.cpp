@@ -1,0 +1,94 @@
+#include "shell/ProgramServices.h"
+
+#include "config/Locale.h"
+#include "config/Paths.h"
+#include "platform/Files.h"
+#include "services/UpdateCheck.h"
+#include "shell/ChannelStoreStartup.h"
+
+namespace quillan {
+
+namespace {
+
+constexpr unsigned kContentPathFailedText = 4;
+constexpr unsigned kServicesFailedText = 5;
+
+} // namespace
+
+ProgramServices::ProgramServices(const std::string& home, MessageTarget& window,
+                                 FeedControllerObserver& observer)
+    : home_(home), window_(window), observer_(observer), settings_(home),
+      versionCheck_([](Settings& settings) {
+          return CheckVersionAtStartup(settings, VersionCheckSetup::ForThisProgram(settings));
+      }),
+      requests_(settings_, deployment_), workers_(requests_, &loader_) {}
+
+ProgramServices::~ProgramServices() {
+    StopServices({});
+}
+
+unsigned ProgramServices::GetFailureText(StartResult result) {
+    switch (result) {
+    case StartResult::kContentPathFailed:
+        return kContentPathFailedText;
+    case StartResult::kServicesFailed:
+        return kServicesFailedText;
+    default:
+        return 0;
+    }
+}
+
+ProgramServices::StartResult ProgramServices::Start() {
+    contentPath_ = quillan::GetContentPath(settings_);
+    if (!CreatePath(contentPath_)) {
+        return StartResult::kContentPathFailed;
+    }
+    LoadProgramLocale(settings_);
+    if (versionCheck_(settings_) == kUpdateInstalling) {
+        return StartResult::kUpdateInstalling;
+    }
+    const uint32_t audioLimit = settings_.GetDownloadAudio() != 0 ? settings_.GetDownloadTimeIndex() + 1 : 0;
+    running_ = true;
+    if (!requests_.Start(contentPath_, audioLimit, settings_.GetDownloadImages() != 0, window_) ||
+        !loader_.Start(contentPath_, window_) ||
+        !updates_.Start(window_, home_, GetVersionFileUrl(deployment_.GetSettings()))) {
+        return StartResult::kServicesFailed;
+    }
+    const auto isWeather = [this](std::u16string_view link) { return deployment_.IsWeatherUrl(link); };
+    loader_.SetWeatherTest(isWeather);
+    ChannelStoreStartup startup(home_ + "MyChannels.xml", GetDataFilePath("DefaultChannels.opml"));
+    if (!startup.Open(store_, ChannelStoreStartup::DamagedFile::KeepAside)) {
+        return StartResult::kStoreFailed;
+    }
+    controller_ = std::make_unique<FeedController>(store_, settings_, workers_, window_, observer_);
+    controller_->SetWeatherLinkTest(isWeather);
+    controller_->SetUpdateCheckDue(TakeUpdateCheckArmed());
+    return StartResult::kStarted;
+}
+
+void ProgramServices::StopServices(const std::function<void()>& serveWindow) {
+    if (!running_) {
+        return;
+    }
+    running_ = false;
+    updates_.Stop(serveWindow);
+    loader_.Stop(serveWindow);
+    requests_.Stop(serveWindow);
+}
+
+bool ProgramServices::Shutdown(const std::function<void()>& serveWindow, std::string* error) {
+    StopServices(serveWindow);
+    if (!controller_) {
+        return true;
+    }
+    controller_->ExitCleanup(contentPath_);
+    if (!store_.SaveToFile(home_ + "MyChannels.xml")) {
+        if (error) {
+            *error = "the channel list could not be saved to " + home_ + "MyChannels.xml";
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace quillan
