@@ -1,6 +1,6 @@
 #include "ui/ConnectionErrorBox.h"
 
-#include "config/StringTable.h"
+#include "ui/ProgramMessageBox.h"
 
 #include <QMetaObject>
 #include <QString>
@@ -21,12 +21,9 @@ void ConnectionErrorBox::ReportConnectionError(const ConnectionError& error) {
 
 std::unique_ptr<QMessageBox> ConnectionErrorBox::CreateMessageBox(const ConnectionError& error,
                                                                   QWidget* parent) {
-    std::u16string title;
-    LoadStringTableText(kTextTitle, title);
     const QString text = QStringLiteral("Unable to connect to %1: %2.")
                              .arg(QString::fromStdString(error.host), QString::fromStdString(error.reason));
-    return std::make_unique<QMessageBox>(QMessageBox::Critical, QString::fromStdU16String(title), text,
-                                         QMessageBox::Ok, parent);
+    return CreateProgramMessageBox(QMessageBox::Critical, text, parent);
 }
 
 } // namespace quillan
