@@ -1,7 +1,12 @@
+#include "app/ProgramWindow.h"
+#include "config/Paths.h"
 #include "net/DataConnection.h"
+#include "platform/InstanceLock.h"
 #include "ui/ConnectionErrorBox.h"
 #include "ui/DemoFrame.h"
+#include "ui/InstanceChannel.h"
 #include "ui/Palette.h"
+#include "ui/QuitSignals.h"
 #include "ui/SystemFonts.h"
 #include "ui/WidgetWindow.h"
 
@@ -31,6 +36,74 @@ bool SaveScreenshot(quillan::WidgetWindow& window, quillan::DemoFrame& frame, co
     return !picture.isNull() && picture.save(path, "PNG");
 }
 
+// The widget demonstration: a list of 1,000 rows in a frame.
+int RunDemo(const QString& screenshotPath) {
+    quillan::WidgetWindow window;
+    window.setWindowTitle(QStringLiteral("Quillan"));
+    window.resize(kWindowWidth, kWindowHeight);
+    quillan::DemoFrame frame(kDemoRows);
+    if (!frame.Create(&window, nullptr, kWindowWidth, kWindowHeight)) {
+        std::fprintf(stderr, "quillan: the window's drawing surfaces could not be made\n");
+        return 1;
+    }
+    frame.SetActive(true);
+    window.SetTopWidget(&frame);
+    window.show();
+    window.GetAnimationTimer().Start(quillan::AnimationTimer::kIdleInterval);
+    // A connection that fails while the program runs is told in a message box over the window.
+    quillan::ConnectionErrorBox connectionErrors(&window);
+    const quillan::ScopedConnectionErrorReporter reporting(connectionErrors);
+
+    if (!screenshotPath.isEmpty()) {
+        if (!SaveScreenshot(window, frame, screenshotPath)) {
+            std::fprintf(stderr, "quillan: the screenshot could not be saved\n");
+            return 1;
+        }
+        return 0;
+    }
+    return QApplication::exec();
+}
+
+// The reader: one window per home. A second start on a home whose window is open brings that
+// window to the front and ends.
+int RunProgram(const QString& screenshotPath) {
+    const std::string home = quillan::GetProgramDirectory();
+    quillan::InstanceLock lock;
+    if (lock.TryAcquire(home) != quillan::InstanceLockStatus::kAcquired) {
+        if (quillan::InstanceChannel::Knock(home)) {
+            return 0;
+        }
+        std::fprintf(stderr, "quillan: another Quillan holds %s for writing; close it first\n", home.c_str());
+        return 1;
+    }
+    quillan::ProgramWindow window(home);
+    if (!window.Start()) {
+        return 0;
+    }
+    quillan::InstanceChannel instances(home);
+    instances.Listen([&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    const quillan::QuitSignals quitSignals([&window] { window.close(); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window, [&window] { window.close(); });
+    quillan::ConnectionErrorBox connectionErrors(&window);
+    const quillan::ScopedConnectionErrorReporter reporting(connectionErrors);
+    window.show();
+    if (!screenshotPath.isEmpty()) {
+        QApplication::processEvents();
+        const QImage picture = window.grab().toImage();
+        window.close();
+        if (picture.isNull() || !picture.save(screenshotPath, "PNG")) {
+            std::fprintf(stderr, "quillan: the screenshot could not be saved\n");
+            return 1;
+        }
+        return 0;
+    }
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,29 +129,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillan: the Tahoma font files were not found; using the system's sans face\n");
     }
 
-    // The views come later: until then the window shows the widget demonstration.
-    quillan::WidgetWindow window;
-    window.setWindowTitle(QStringLiteral("Quillan"));
-    window.resize(kWindowWidth, kWindowHeight);
-    quillan::DemoFrame frame(kDemoRows);
-    if (!frame.Create(&window, nullptr, kWindowWidth, kWindowHeight)) {
-        std::fprintf(stderr, "quillan: the window's drawing surfaces could not be made\n");
-        return 1;
+    if (parser.isSet(demoOption)) {
+        return RunDemo(parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString());
     }
-    frame.SetActive(true);
-    window.SetTopWidget(&frame);
-    window.show();
-    window.GetAnimationTimer().Start(quillan::AnimationTimer::kIdleInterval);
-    // A connection that fails while the program runs is told in a message box over the window.
-    quillan::ConnectionErrorBox connectionErrors(&window);
-    const quillan::ScopedConnectionErrorReporter reporting(connectionErrors);
-
-    if (parser.isSet(screenshotOption)) {
-        if (!SaveScreenshot(window, frame, parser.value(screenshotOption))) {
-            std::fprintf(stderr, "quillan: the screenshot could not be saved\n");
-            return 1;
-        }
-        return 0;
-    }
-    return QApplication::exec();
+    return RunProgram(parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString());
 }

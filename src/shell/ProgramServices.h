@@ -61,6 +61,8 @@ public:
     UpdateThread& GetUpdateThread() { return updates_; }
     const DeploymentServices& GetDeployment() const { return deployment_; }
     const std::string& GetContentPath() const { return contentPath_; }
+    // Whether the request system has work pending or the story loader is loading.
+    bool IsBusy() const { return requests_.PendingCount() > 0 || loader_.IsBusy(); }
 
 private:
     void StopServices(const std::function<void()>& serveWindow);

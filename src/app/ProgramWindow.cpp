@@ -1,0 +1,292 @@
+#include "app/ProgramWindow.h"
+
+#include "config/Locale.h"
+#include "config/Settings.h"
+#include "config/SystemInfo.h"
+#include "model/RssChannelStore.h"
+#include "services/UpdateCheckMessages.h"
+#include "shell/MenuCommands.h"
+#include "shell/MenuResource.h"
+#include "ui/ProgramMessageBox.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+namespace quillan {
+
+namespace {
+
+constexpr int kWindowWidth = 480;
+constexpr int kWindowHeight = 640;
+constexpr unsigned kUpdateQuestionText = 11;
+constexpr unsigned kUpdateReadyText = 12;
+constexpr unsigned kUpdateFailedText = 13;
+
+// The view a Go To command shows.
+int ViewOfCommand(uint32_t command) {
+    switch (command) {
+    case kCommandGoHome:
+        return MainFrame::kHomeView;
+    case kCommandGoGuide:
+        return MainFrame::kGuideView;
+    case kCommandGoChannel:
+        return MainFrame::kChannelView;
+    case kCommandGoHeadline:
+        return MainFrame::kHeadlineView;
+    default:
+        return MainFrame::kStoryView;
+    }
+}
+
+} // namespace
+
+ProgramWindow::ProgramWindow(const std::string& home)
+    : home_(home), messages_([this](const Message& message) { return HandleMessage(message); }),
+      services_(home, messages_, *this) {}
+
+ProgramWindow::~ProgramWindow() {
+    services_.Shutdown([this] { messages_.ServePending(); });
+    messages_.Close();
+}
+
+bool ProgramWindow::Start() {
+    const ProgramServices::StartResult started = services_.Start();
+    if (started != ProgramServices::StartResult::kStarted) {
+        if (const unsigned text = ProgramServices::GetFailureText(started)) {
+            ShowStartupFailure(text);
+        }
+        return false;
+    }
+    setWindowTitle(GetMessageText(1));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    surface_ = new WidgetWindow(this);
+    softKeys_ = new SoftKeyBar(this);
+    layout->addWidget(surface_, 1);
+    layout->addWidget(softKeys_);
+    resize(kWindowWidth, kWindowHeight);
+
+    menu_ = std::make_unique<MainMenu>([this](uint32_t command) { RunCommand(command); },
+                                       [this] { return GetMenuState(); });
+    softKeys_->SetMenu(&menu_->GetMenu());
+    softKeys_->SetMenuButtonText(QString::fromStdU16String(GetMenuText(LabelText(kLabelMenu))));
+    softKeys_->SetCommandHandler([this](uint32_t command) { RunCommand(command); });
+
+    const int width = kWindowWidth;
+    const int height = kWindowHeight - softKeys_->sizeHint().height();
+    if (!frame_.Create(surface_, nullptr, width, height)) {
+        ShowStartupFailure(5);
+        return false;
+    }
+    frame_.SetActive(true);
+    const Size viewSize = frame_.GetViewSize();
+    for (Widget* view :
+         std::initializer_list<Widget*>{&homeList_, &guide_, &channels_, &headlines_, &story_}) {
+        if (!view->Create(surface_, &frame_, viewSize.width, viewSize.height)) {
+            ShowStartupFailure(5);
+            return false;
+        }
+    }
+    homeList_.SetStore(&services_.GetStore(), false);
+    frame_.AddStandardViews(homeList_, guide_, channels_, headlines_, story_);
+    frame_.SetListener(this);
+    searchBox_ = std::make_unique<LineEditSearchBox>(
+        surface_, [this](const std::u16string& text) { frame_.SetSearchText(text); });
+    frame_.SetSearchBox(searchBox_.get());
+    frame_.ShowView(MainFrame::kHomeView, false);
+    homeList_.RefreshCategories(false);
+    surface_->SetTopWidget(&frame_);
+    menu_->ShowViewItems(MainFrame::kHomeView);
+
+    AnimationTimer& timer = surface_->GetAnimationTimer();
+    timer.SetIdleHook([this](uint32_t) {
+        if (services_.GetController().RunIdleStep()) {
+            UpdateTitle();
+        }
+    });
+    timer.Start(AnimationTimer::kIdleInterval);
+    UpdateTitle();
+    return true;
+}
+
+void ProgramWindow::closeEvent(QCloseEvent* event) {
+    if (!ended_) {
+        ended_ = true;
+        std::string error;
+        if (!services_.Shutdown([this] { messages_.ServePending(); }, &error)) {
+            CreateProgramMessageBox(QMessageBox::Critical, QString::fromStdString(error), this)->exec();
+        }
+        messages_.Close();
+    }
+    event->accept();
+}
+
+void ProgramWindow::RunCommand(uint32_t command) {
+    AnimationTimer* timer = surface_ ? &surface_->GetAnimationTimer() : nullptr;
+    if (timer) {
+        timer->Stop();
+    }
+    switch (command) {
+    case kCommandExit:
+        close();
+        break;
+    case kCommandGoHome:
+    case kCommandGoGuide:
+    case kCommandGoChannel:
+    case kCommandGoHeadline:
+    case kCommandGoStory:
+        frame_.ShowView(ViewOfCommand(command), true);
+        break;
+    case kCommandBack:
+        frame_.GoBack(true);
+        break;
+    case kCommandForward:
+        frame_.GoForward(true);
+        break;
+    case kCommandSortAscending:
+    case kCommandSortDescending:
+        frame_.SetSortDescending(command == kCommandSortDescending);
+        break;
+    case kCommandReverseOrder:
+        frame_.SetSortDescending(!frame_.IsSortDescending());
+        break;
+    case kCommandSearch:
+        frame_.ToggleSearch();
+        break;
+    case kCommandLeftSoftKey:
+        if (const uint32_t softKey = frame_.GetSoftKeyCommand();
+            softKey != 0 && softKey != kCommandLeftSoftKey) {
+            RunCommand(softKey);
+        }
+        break;
+    case kCommandHomeGuide:
+        frame_.SetViewAvailable(MainFrame::kGuideView, true);
+        frame_.ShowView(MainFrame::kGuideView, true);
+        break;
+    case kCommandRefreshAll:
+        services_.GetController().RefreshAll();
+        break;
+    default:
+        break;
+    }
+    UpdateTitle();
+    if (timer) {
+        timer->Start(AnimationTimer::kFastInterval);
+    }
+}
+
+intptr_t ProgramWindow::HandleMessage(const Message& message) {
+    if (FeedController::HandlesMessage(message.number)) {
+        const intptr_t result = services_.GetController().HandleMessage(message);
+        UpdateTitle();
+        return result;
+    }
+    if (message.number == UpdateMessage::kUpdateOffer) {
+        auto* offer = reinterpret_cast<UpdateOffer*>(message.wParam);
+        services_.GetSettings().SetCurrentVersion(offer->version);
+        if (offer->version != GetProgramVersion()) {
+            const auto answer =
+                QMessageBox::question(this, GetMessageText(1), GetMessageText(kUpdateQuestionText));
+            offer->accept = answer == QMessageBox::Yes;
+        }
+        return 0;
+    }
+    if (message.number == UpdateMessage::kUpdateDone) {
+        const bool ready = message.wParam == 1;
+        CreateProgramMessageBox(ready ? QMessageBox::Information : QMessageBox::Critical,
+                                GetMessageText(ready ? kUpdateReadyText : kUpdateFailedText), this)
+            ->exec();
+    }
+    return 0;
+}
+
+MenuState ProgramWindow::GetMenuState() {
+    MenuState state;
+    state.view = frame_.GetCurrentView();
+    state.canGoBack = frame_.IsBackShown();
+    state.canGoForward = frame_.IsForwardShown();
+    state.sortDescending = frame_.IsSortDescending();
+    state.searchOpen = frame_.IsSearchOpen();
+    state.busy = services_.IsBusy();
+    return state;
+}
+
+void ProgramWindow::UpdateTitle() {
+    const RssTreeNode* root = services_.GetStore().GetRoot();
+    const uint32_t unread = root ? root->GetObject().GetUnreadTotal() : 0;
+    const QString title = GetMessageText(1);
+    setWindowTitle(unread > 0 ? QStringLiteral("%1 (%2)").arg(title).arg(unread) : title);
+}
+
+void ProgramWindow::RedrawChannelList() {}
+
+void ProgramWindow::RedrawHomeList() {
+    homeList_.RefreshCategories(true);
+}
+
+void ProgramWindow::RedrawFrame() {
+    frame_.Invalidate(true);
+}
+
+void ProgramWindow::ChannelRefreshEnded(RssChannelObject&, bool) {
+    homeList_.RefreshCategories(true);
+}
+
+void ProgramWindow::SetViewBusy(FeedView, bool) {}
+
+void ProgramWindow::ShowRefreshProgress(uint32_t position, uint32_t maximum) {
+    frame_.SetRefreshProgress(static_cast<int>(position), static_cast<int>(maximum));
+}
+
+void ProgramWindow::ShowLoadingProgress(uint32_t records) {
+    frame_.SetLoadingProgress(static_cast<int>(records), records == 0 ? 0 : static_cast<int>(records));
+}
+
+void ProgramWindow::ShowConnectionError(uint32_t localeTextId) {
+    QMessageBox* box =
+        CreateProgramMessageBox(QMessageBox::Critical, GetMessageText(localeTextId), this).release();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void ProgramWindow::ShowChannelView() {
+    frame_.ShowView(MainFrame::kChannelView, false);
+}
+
+void ProgramWindow::StartUpdateCheck() {
+    services_.GetUpdateThread().Wake();
+}
+
+FeedView ProgramWindow::GetCurrentView() const {
+    const int view = frame_.GetCurrentView();
+    return view >= 0 && view <= MainFrame::kStoryView ? static_cast<FeedView>(view) : FeedView::Home;
+}
+
+bool ProgramWindow::IsGuideAvailable() const {
+    return frame_.IsViewAvailable(MainFrame::kGuideView);
+}
+
+void ProgramWindow::OnSoftKeyChange(uint32_t, uint32_t second) {
+    if (!softKeys_) {
+        return;
+    }
+    if (second == 0) {
+        softKeys_->EnableButton(kCommandLeftSoftKey, false);
+        return;
+    }
+    softKeys_->SetButtonText(kCommandLeftSoftKey, QString::fromStdU16String(frame_.GetSoftKeyLabel()));
+    softKeys_->EnableButton(kCommandLeftSoftKey, true);
+}
+
+void ProgramWindow::OnViewChange(int newIndex, int) {
+    if (menu_) {
+        menu_->ShowViewItems(newIndex);
+    }
+}
+
+void ProgramWindow::OnCommand(uint32_t command) {
+    RunCommand(command);
+}
+
+} // namespace quillan

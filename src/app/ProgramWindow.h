@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/EmptyView.h"
+#include "shell/FeedControllerObserver.h"
+#include "shell/ProgramServices.h"
+#include "ui/HomeList.h"
+#include "ui/InstanceChannel.h"
+#include "ui/LineEditSearchBox.h"
+#include "ui/MainFrame.h"
+#include "ui/MainFrameListener.h"
+#include "ui/MainMenu.h"
+#include "ui/QtMessageTarget.h"
+#include "ui/QuitSignals.h"
+#include "ui/SoftKeyBar.h"
+#include "ui/WidgetWindow.h"
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+namespace quillan {
+
+// The GUI's main window and controller: the widget window with the MainFrame and its views above
+// the soft-key bar, the menu, and the routing of commands, frame notifications and the workers'
+// messages to the engine's FeedController and to the views.
+class ProgramWindow : public QWidget, private FeedControllerObserver, private MainFrameListener {
+public:
+    explicit ProgramWindow(const std::string& home);
+    ~ProgramWindow() override;
+
+    // Starts the engine and builds the views; false, with the failure box shown where the program
+    // tells one, when the program must end.
+    bool Start();
+    // Runs a command of the command table.
+    void RunCommand(uint32_t command);
+    MainFrame& GetFrame() { return frame_; }
+    ProgramServices& GetServices() { return services_; }
+
+protected:
+    // QWidget: the orderly end: the services stopped, switched-off content removed, the tree saved.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    intptr_t HandleMessage(const Message& message);
+    MenuState GetMenuState();
+    void UpdateTitle();
+
+    // FeedControllerObserver:
+    void RedrawChannelList() override;
+    void RedrawHomeList() override;
+    void RedrawFrame() override;
+    void ChannelRefreshEnded(RssChannelObject& channel, bool fetched) override;
+    void SetViewBusy(FeedView view, bool busy) override;
+    void ShowRefreshProgress(uint32_t position, uint32_t maximum) override;
+    void ShowLoadingProgress(uint32_t records) override;
+    void ShowConnectionError(uint32_t localeTextId) override;
+    void EmptyHeadlineList() override {}
+    void ClearStoryView() override {}
+    void ShowChannelView() override;
+    void TakeLoadedChannel() override {}
+    void StartUpdateCheck() override;
+    FeedView GetCurrentView() const override;
+    bool IsGuideAvailable() const override;
+    bool HasListWorkPending() const override { return false; }
+
+    // MainFrameListener:
+    void OnSoftKeyChange(uint32_t first, uint32_t second) override;
+    void OnViewChange(int newIndex, int oldIndex) override;
+    void OnCommand(uint32_t command) override;
+
+    std::string home_;
+    QtMessageTarget messages_;
+    ProgramServices services_;
+    WidgetWindow* surface_ = nullptr;
+    SoftKeyBar* softKeys_ = nullptr;
+    std::unique_ptr<MainMenu> menu_;
+    MainFrame frame_;
+    HomeList homeList_{frame_};
+    EmptyView guide_;
+    EmptyView channels_;
+    EmptyView headlines_;
+    EmptyView story_;
+    std::unique_ptr<LineEditSearchBox> searchBox_;
+    bool ended_ = false;
+};
+
+} // namespace quillan
