@@ -1,0 +1,88 @@
+#include "app/ProgramWindow.h"
+
+#include "config/Paths.h"
+#include "model/ReservedFolders.h"
+#include "platform/Files.h"
+#include "shell/MenuCommands.h"
+#include "support/TemporaryDirectory.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace quillan::test {
+namespace {
+
+// One application object for the whole test program, without a display.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        application_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[9] = "test_app";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Serves the event loop and ticks the frame until its slide has ended.
+void FinishSlides(MainFrame& frame) {
+    for (int tick = 0; tick < 200 && frame.IsSliding(); ++tick) {
+        QApplication::processEvents();
+        frame.Tick();
+    }
+}
+
+TEST(ProgramWindowTest, StartsOnHomeWalksToTheGuideAndSavesTheTreeAtExit) {
+    TemporaryHome home;
+    {
+        ProgramWindow window(home.Path());
+        window.GetServices().SetVersionCheck([](Settings&) { return 1; });
+        ASSERT_TRUE(window.Start());
+        window.show();
+        EXPECT_EQ(window.GetFrame().GetCurrentView(), MainFrame::kHomeView);
+        EXPECT_NE(window.GetServices().GetStore().FindReservedFolder(ReservedFolders::kNews), nullptr);
+
+        window.RunCommand(kCommandHomeGuide);
+        FinishSlides(window.GetFrame());
+        EXPECT_EQ(window.GetFrame().GetCurrentView(), MainFrame::kGuideView);
+        window.RunCommand(kCommandBack);
+        FinishSlides(window.GetFrame());
+        EXPECT_EQ(window.GetFrame().GetCurrentView(), MainFrame::kHomeView);
+
+        window.RunCommand(kCommandReverseOrder);
+        EXPECT_TRUE(window.GetFrame().IsSortDescending());
+        window.close();
+    }
+    EXPECT_TRUE(PathExists(home.Path() + "MyChannels.xml"));
+}
+
+TEST(ProgramWindowTest, AContentPathThatCannotBeMadeEndsTheStart) {
+    TemporaryHome home;
+    ASSERT_TRUE(WriteFileAtomically(home.Path() + "Content", "a file"));
+    ProgramWindow window(home.Path());
+    window.GetServices().SetVersionCheck([](Settings&) { return 1; });
+    // The failure box is modal; it is closed as soon as it opens.
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+                EXPECT_EQ(box->text(), QStringLiteral("Unable to create content path."));
+                box->accept();
+            }
+        }
+    });
+    EXPECT_FALSE(window.Start());
+    EXPECT_FALSE(PathExists(home.Path() + "MyChannels.xml"));
+}
+
+} // namespace
+} // namespace quillan::test
