@@ -102,6 +102,7 @@ bool ProgramWindow::Start() {
     AnimationTimer& timer = surface_->GetAnimationTimer();
     timer.SetIdleHook([this](uint32_t) {
         if (services_.GetController().RunIdleStep()) {
+            FollowRefresh();
             UpdateTitle();
         }
     });
@@ -170,15 +171,36 @@ void ProgramWindow::RunCommand(uint32_t command) {
     default:
         break;
     }
+    FollowRefresh();
     UpdateTitle();
     if (timer) {
         timer->Start(AnimationTimer::kFastInterval);
     }
 }
 
+uint32_t ProgramWindow::GetUnreadTotal() {
+    const RssTreeNode* root = services_.GetStore().GetRoot();
+    return root ? root->GetObject().GetUnreadTotal() : 0;
+}
+
+void ProgramWindow::FollowRefresh() {
+    const bool refreshing = services_.GetController().IsRefreshing();
+    if (refreshing && !refreshing_) {
+        unreadBeforeRefresh_ = GetUnreadTotal();
+    } else if (!refreshing && refreshing_) {
+        const uint32_t unread = GetUnreadTotal();
+        if (unread > unreadBeforeRefresh_ && services_.GetSettings().GetDesktopNotifications() != 0) {
+            notifier_.Notify(GetMessageText(1),
+                             DesktopNotifier::DescribeNewStories(unread - unreadBeforeRefresh_));
+        }
+    }
+    refreshing_ = refreshing;
+}
+
 intptr_t ProgramWindow::HandleMessage(const Message& message) {
     if (FeedController::HandlesMessage(message.number)) {
         const intptr_t result = services_.GetController().HandleMessage(message);
+        FollowRefresh();
         UpdateTitle();
         return result;
     }
@@ -213,8 +235,7 @@ MenuState ProgramWindow::GetMenuState() {
 }
 
 void ProgramWindow::UpdateTitle() {
-    const RssTreeNode* root = services_.GetStore().GetRoot();
-    const uint32_t unread = root ? root->GetObject().GetUnreadTotal() : 0;
+    const uint32_t unread = GetUnreadTotal();
     const QString title = GetMessageText(1);
     setWindowTitle(unread > 0 ? QStringLiteral("%1 (%2)").arg(title).arg(unread) : title);
 }

@@ -3,6 +3,7 @@
 #include "app/EmptyView.h"
 #include "shell/FeedControllerObserver.h"
 #include "shell/ProgramServices.h"
+#include "ui/DesktopNotifier.h"
 #include "ui/HomeList.h"
 #include "ui/InstanceChannel.h"
 #include "ui/LineEditSearchBox.h"
@@ -42,6 +43,10 @@ protected:
 
 private:
     intptr_t HandleMessage(const Message& message);
+    // Remembers the unread total when a refresh starts, and tells the desktop of the new stories
+    // when it ends.
+    void FollowRefresh();
+    uint32_t GetUnreadTotal();
     MenuState GetMenuState();
     void UpdateTitle();
 
@@ -81,6 +86,9 @@ private:
     EmptyView headlines_;
     EmptyView story_;
     std::unique_ptr<LineEditSearchBox> searchBox_;
+    DesktopNotifier notifier_;
+    bool refreshing_ = false;
+    uint32_t unreadBeforeRefresh_ = 0;
     bool ended_ = false;
 };
 

@@ -56,6 +56,8 @@ constexpr std::array kSettings{
                        "language of the interface texts"},
     SettingDescription{SettingId::ContactsPath, "ContactsPath", SettingsSection::Account, Type::String, 0,
                        "folder of vCard files to share with (empty: the home's Contacts/)"},
+    SettingDescription{SettingId::DesktopNotifications, "DesktopNotifications", SettingsSection::General,
+                       Type::Dword, 1, "1 tells the desktop when a refresh brings new stories, 0 does not"},
 };
 
 constexpr std::array<std::string_view, 6> kSectionNames{"Account", "Network", "Storage",
@@ -284,6 +286,12 @@ uint32_t Settings::GetLanguageId() const {
 }
 void Settings::SetLanguageId(uint32_t value) {
     WriteDword(SettingId::LanguageId, 0, value);
+}
+uint32_t Settings::GetDesktopNotifications() const {
+    return ReadDword(SettingId::DesktopNotifications);
+}
+void Settings::SetDesktopNotifications(uint32_t value) {
+    WriteDword(SettingId::DesktopNotifications, 0, value);
 }
 std::u16string Settings::GetContactsPathValue() const {
     return ReadString(SettingId::ContactsPath);

@@ -36,6 +36,7 @@ enum class SettingId {
     ContentPath,
     LanguageId,
     ContactsPath,
+    DesktopNotifications,
 };
 
 // One stored setting: its value name ("FontSize%d" style names take a list number), section, type and
@@ -104,6 +105,8 @@ public:
     void SetLanguageId(uint32_t value);
     // The folder of vCard files that sharing picks contacts from, as written; empty when none is
     // stored (the home's Contacts/ then).
+    uint32_t GetDesktopNotifications() const;
+    void SetDesktopNotifications(uint32_t value);
     std::u16string GetContactsPathValue() const;
     void SetContactsPathValue(std::u16string_view value);
 
