@@ -35,6 +35,7 @@ public:
     // Runs a command of the command table.
     void RunCommand(uint32_t command);
     MainFrame& GetFrame() { return frame_; }
+    HomeList& GetHomeList() { return homeList_; }
     ProgramServices& GetServices() { return services_; }
 
 protected:

@@ -2,13 +2,17 @@
 
 #include "config/Paths.h"
 #include "model/ReservedFolders.h"
+#include "model/RssChannelStore.h"
 #include "platform/Files.h"
+#include "platform/Utf.h"
 #include "shell/MenuCommands.h"
+#include "support/LoopbackServer.h"
 #include "support/TemporaryDirectory.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -64,6 +68,41 @@ TEST(ProgramWindowTest, StartsOnHomeWalksToTheGuideAndSavesTheTreeAtExit) {
         window.close();
     }
     EXPECT_TRUE(PathExists(home.Path() + "MyChannels.xml"));
+}
+
+TEST(ProgramWindowTest, RefreshAllFetchesTheChannelsAndTheHomeListCountsTheirStories) {
+    TemporaryHome home;
+    LoopbackServer server;
+    std::string rss = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Feed</title>";
+    for (const char* title : {"one", "two", "three"}) {
+        rss += std::string("<item><title>") + title + "</title><link>http://example.com/" + title +
+               "</link></item>";
+    }
+    rss += "</channel></rss>";
+    server.ServeBytes("/feed.xml", rss, "application/rss+xml");
+    {
+        // A tree of one switched-on channel in the news folder.
+        RssChannelStore store;
+        ASSERT_TRUE(store.BuildDefaultSkeleton());
+        auto channel = std::make_unique<RssChannelObject>(u"Feed", ToUtf16(server.Url("/feed.xml")));
+        channel->SetFlags(ObjectFlags::kSwitchedOn | ObjectFlags::kNotCounted);
+        store.AddChannel(*store.FindReservedFolder(ReservedFolders::kNews), std::move(channel));
+        ASSERT_TRUE(store.SaveToFile(home.Path() + "MyChannels.xml"));
+    }
+    ProgramWindow window(home.Path());
+    window.GetServices().SetVersionCheck([](Settings&) { return 1; });
+    ASSERT_TRUE(window.Start());
+    window.show();
+    window.RunCommand(kCommandRefreshAll);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (window.GetServices().GetController().IsRefreshing() &&
+           std::chrono::steady_clock::now() < deadline) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_FALSE(window.GetServices().GetController().IsRefreshing());
+    EXPECT_EQ(window.GetHomeList().GetRow(0).GetUnreadCount(), 3u);
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("(3)"))) << window.windowTitle().toStdString();
+    window.close();
 }
 
 TEST(ProgramWindowTest, AContentPathThatCannotBeMadeEndsTheStart) {
