@@ -10,7 +10,10 @@
 #include "ui/ProgramMessageBox.h"
 
 #include <QCloseEvent>
+#include <QStringList>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 namespace quillan {
 
@@ -18,6 +21,8 @@ namespace {
 
 constexpr int kWindowWidth = 480;
 constexpr int kWindowHeight = 640;
+// The smallest window side that a remembered size may give.
+constexpr int kMinimumSide = 120;
 constexpr unsigned kUpdateQuestionText = 11;
 constexpr unsigned kUpdateReadyText = 12;
 constexpr unsigned kUpdateFailedText = 13;
@@ -65,7 +70,7 @@ bool ProgramWindow::Start() {
     softKeys_ = new SoftKeyBar(this);
     layout->addWidget(surface_, 1);
     layout->addWidget(softKeys_);
-    resize(kWindowWidth, kWindowHeight);
+    RestoreGeometry();
 
     menu_ = std::make_unique<MainMenu>([this](uint32_t command) { RunCommand(command); },
                                        [this] { return GetMenuState(); });
@@ -73,8 +78,8 @@ bool ProgramWindow::Start() {
     softKeys_->SetMenuButtonText(QString::fromStdU16String(GetMenuText(LabelText(kLabelMenu))));
     softKeys_->SetCommandHandler([this](uint32_t command) { RunCommand(command); });
 
-    const int width = kWindowWidth;
-    const int height = kWindowHeight - softKeys_->sizeHint().height();
+    const int width = std::max(1, size().width());
+    const int height = std::max(1, size().height() - softKeys_->sizeHint().height());
     if (!frame_.Create(surface_, nullptr, width, height)) {
         ShowStartupFailure(5);
         return false;
@@ -111,9 +116,34 @@ bool ProgramWindow::Start() {
     return true;
 }
 
+void ProgramWindow::RestoreGeometry() {
+    // "x,y,width,height" as the window was when it last closed; a value that does not read leaves
+    // the portrait default.
+    const QStringList parts =
+        QString::fromStdU16String(services_.GetSettings().GetWindowGeometryValue()).split(QLatin1Char(','));
+    std::array<int, 4> values{};
+    bool valid = parts.size() == 4;
+    for (int index = 0; valid && index < 4; ++index) {
+        values[size_t(index)] = parts[index].toInt(&valid);
+    }
+    if (valid && values[2] >= kMinimumSide && values[3] >= kMinimumSide) {
+        move(values[0], values[1]);
+        resize(values[2], values[3]);
+    } else {
+        resize(kWindowWidth, kWindowHeight);
+    }
+}
+
+void ProgramWindow::SaveGeometry() {
+    const QString value =
+        QStringLiteral("%1,%2,%3,%4").arg(x()).arg(y()).arg(size().width()).arg(size().height());
+    services_.GetSettings().SetWindowGeometryValue(value.toStdU16String());
+}
+
 void ProgramWindow::closeEvent(QCloseEvent* event) {
     if (!ended_) {
         ended_ = true;
+        SaveGeometry();
         std::string error;
         if (!services_.Shutdown([this] { messages_.ServePending(); }, &error)) {
             CreateProgramMessageBox(QMessageBox::Critical, QString::fromStdString(error), this)->exec();

@@ -49,6 +49,9 @@ private:
     void FollowRefresh();
     uint32_t GetUnreadTotal();
     MenuState GetMenuState();
+    // The window's place and size from the settings, and back at close.
+    void RestoreGeometry();
+    void SaveGeometry();
     void UpdateTitle();
 
     // FeedControllerObserver:

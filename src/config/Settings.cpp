@@ -58,6 +58,8 @@ constexpr std::array kSettings{
                        "folder of vCard files to share with (empty: the home's Contacts/)"},
     SettingDescription{SettingId::DesktopNotifications, "DesktopNotifications", SettingsSection::General,
                        Type::Dword, 1, "1 tells the desktop when a refresh brings new stories, 0 does not"},
+    SettingDescription{SettingId::WindowGeometry, "WindowGeometry", SettingsSection::General, Type::String, 0,
+                       "the GUI window's place and size when it last closed: x,y,width,height"},
 };
 
 constexpr std::array<std::string_view, 6> kSectionNames{"Account", "Network", "Storage",
@@ -88,6 +90,7 @@ constexpr bool TableFollowsTheIds() {
     return true;
 }
 static_assert(TableFollowsTheIds(), "kSettings lists the settings in the order of SettingId");
+static_assert(kSettings.size() == static_cast<size_t>(SettingId::Count), "kSettings lists every SettingId");
 
 } // namespace
 
@@ -292,6 +295,12 @@ uint32_t Settings::GetDesktopNotifications() const {
 }
 void Settings::SetDesktopNotifications(uint32_t value) {
     WriteDword(SettingId::DesktopNotifications, 0, value);
+}
+std::u16string Settings::GetWindowGeometryValue() const {
+    return ReadString(SettingId::WindowGeometry);
+}
+void Settings::SetWindowGeometryValue(std::u16string_view value) {
+    WriteString(SettingId::WindowGeometry, value);
 }
 std::u16string Settings::GetContactsPathValue() const {
     return ReadString(SettingId::ContactsPath);

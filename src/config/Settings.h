@@ -37,6 +37,9 @@ enum class SettingId {
     LanguageId,
     ContactsPath,
     DesktopNotifications,
+    WindowGeometry,
+    // Not a setting: the number of settings.
+    Count,
 };
 
 // One stored setting: its value name ("FontSize%d" style names take a list number), section, type and
@@ -107,6 +110,8 @@ public:
     // stored (the home's Contacts/ then).
     uint32_t GetDesktopNotifications() const;
     void SetDesktopNotifications(uint32_t value);
+    std::u16string GetWindowGeometryValue() const;
+    void SetWindowGeometryValue(std::u16string_view value);
     std::u16string GetContactsPathValue() const;
     void SetContactsPathValue(std::u16string_view value);
 

@@ -105,6 +105,18 @@ TEST(ProgramWindowTest, RefreshAllFetchesTheChannelsAndTheHomeListCountsTheirSto
     window.close();
 }
 
+TEST(ProgramWindowTest, TheWindowOpensWhereAndAsLargeAsItClosed) {
+    TemporaryHome home;
+    for (const QSize expected : {QSize(480, 640), QSize(700, 500)}) {
+        ProgramWindow window(home.Path());
+        window.GetServices().SetVersionCheck([](Settings&) { return 1; });
+        ASSERT_TRUE(window.Start());
+        EXPECT_EQ(window.size(), expected);
+        window.resize(700, 500);
+        window.close();
+    }
+}
+
 TEST(ProgramWindowTest, AContentPathThatCannotBeMadeEndsTheStart) {
     TemporaryHome home;
     ASSERT_TRUE(WriteFileAtomically(home.Path() + "Content", "a file"));
