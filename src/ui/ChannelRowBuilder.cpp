@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 namespace quillan {
 
@@ -14,22 +15,20 @@ namespace {
 // How many entries the filter passes between two looks at the cancel flag.
 constexpr size_t kCancelCheckInterval = 3;
 
-// Titles compare without regard to case, as a reader expects an alphabetical list.
-int CompareTitles(const std::u16string& left, const std::u16string& right) {
-    const size_t length = std::min(left.size(), right.size());
-    for (size_t index = 0; index < length; ++index) {
-        const auto a = std::towlower(wint_t(left[index]));
-        const auto b = std::towlower(wint_t(right[index]));
-        if (a != b) {
-            return a < b ? -1 : 1;
-        }
+// Titles compare without regard to case, as a reader expects an alphabetical list: each title is
+// folded once per build rather than at every comparison.
+std::u16string FoldTitle(const std::u16string& title) {
+    std::u16string folded(title);
+    for (char16_t& unit : folded) {
+        unit = char16_t(std::towlower(wint_t(unit)));
     }
-    return left.size() < right.size() ? -1 : left.size() > right.size() ? 1 : 0;
+    return folded;
 }
 
 // Whether `left` comes before `right` in the mode's ascending order. Counts and times put the
 // largest first; equal keys fall back to the title and then to the tree order.
-bool ComesBefore(const ChannelEntry& left, size_t leftIndex, const ChannelEntry& right, size_t rightIndex,
+bool ComesBefore(const ChannelEntry& left, const std::u16string& leftTitle, size_t leftIndex,
+                 const ChannelEntry& right, const std::u16string& rightTitle, size_t rightIndex,
                  ChannelDisplayMode mode) {
     switch (mode) {
     case ChannelDisplayMode::kUnreadCounts:
@@ -51,8 +50,8 @@ bool ComesBefore(const ChannelEntry& left, size_t leftIndex, const ChannelEntry&
     case ChannelDisplayMode::kTitlesAndDescriptions:
         break;
     }
-    if (const int order = CompareTitles(left.title, right.title); order != 0) {
-        return order < 0;
+    if (leftTitle != rightTitle) {
+        return leftTitle < rightTitle;
     }
     return leftIndex < rightIndex;
 }
@@ -92,9 +91,19 @@ std::optional<std::vector<RssTreeNode*>> BuildChannelRows(const std::vector<Chan
     if (cancelled()) {
         return std::nullopt;
     }
-    std::sort(kept.begin(), kept.end(), [&entries, &query](size_t left, size_t right) {
-        return query.descending ? ComesBefore(entries[right], right, entries[left], left, query.mode)
-                                : ComesBefore(entries[left], left, entries[right], right, query.mode);
+    std::vector<std::u16string> titles(entries.size());
+    for (size_t position = 0; position < kept.size(); ++position) {
+        if (position % kCancelCheckInterval == 0 && cancelled()) {
+            return std::nullopt;
+        }
+        titles[kept[position]] = FoldTitle(entries[kept[position]].title);
+    }
+    std::sort(kept.begin(), kept.end(), [&entries, &titles, &query](size_t left, size_t right) {
+        if (query.descending) {
+            std::swap(left, right);
+        }
+        return ComesBefore(entries[left], titles[left], left, entries[right], titles[right], right,
+                           query.mode);
     });
     if (cancelled()) {
         return std::nullopt;
