@@ -474,6 +474,16 @@ bool GuideList::OnDoubleTap(PointerEvent& event) {
     return true;
 }
 
+bool GuideList::OnWheel(PointerEvent& event) {
+    const bool used = ListWidget::OnWheel(event);
+    if (!CanAct(event)) {
+        return used;
+    }
+    ScrollByWheel(event.GetWheelDelta());
+    event.SetHandled();
+    return true;
+}
+
 Size GuideList::GetRowSize() const {
     return Size{GetWidth(), std::max(26, folderFont_.GetHeight() + 12)};
 }

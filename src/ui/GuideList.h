@@ -109,6 +109,8 @@ public:
     bool OnChar(KeyEvent& event) override;
     bool OnPenDown(PointerEvent& event) override;
     bool OnDoubleTap(PointerEvent& event) override;
+    // Scrolls by the wheel's distance (ScrollByWheel).
+    bool OnWheel(PointerEvent& event) override;
 
     // ListWidget:
     Size GetRowSize() const override;

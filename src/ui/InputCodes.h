@@ -12,6 +12,8 @@ inline constexpr uint32_t WM_MOUSEMOVE = 0x0200;
 inline constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 inline constexpr uint32_t WM_LBUTTONUP = 0x0202;
 inline constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
+// The wheel turned: the signed distance in the high half of the first parameter, 120 a notch.
+inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
 
 namespace key_code {
 

@@ -24,6 +24,11 @@ public:
     // Moves the point, as when the event is handed to a child in the child's coordinates.
     void SetPoint(Point point) { SetSecondParameter(PackPoint(point)); }
 
+    // A wheel message's signed distance, 120 for one notch away from the user.
+    int GetWheelDelta() const { return int16_t(GetFirstParameter() >> 16); }
+    // The first parameter of a wheel message that carries the distance.
+    static uint32_t PackWheelDelta(int delta) { return uint32_t(uint16_t(int16_t(delta))) << 16; }
+
     static uint32_t PackPoint(Point point) {
         return uint32_t(uint16_t(int16_t(point.x))) | uint32_t(uint16_t(int16_t(point.y))) << 16;
     }

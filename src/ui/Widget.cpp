@@ -145,6 +145,10 @@ bool Widget::OnDoubleTap(PointerEvent& event) {
     return Route(event, &Widget::OnDoubleTap);
 }
 
+bool Widget::OnWheel(PointerEvent& event) {
+    return Route(event, &Widget::OnWheel);
+}
+
 bool Widget::CanAct(const InputEvent& event) const {
     return hostWindow_ != nullptr && !event.IsHandled() && enabled_ && active_;
 }

@@ -62,6 +62,8 @@ public:
     virtual void SetEnabled(bool enabled);
     // Creates fonts, child widgets and metrics; the base has nothing to make.
     virtual bool OnCreate(HostWindow* window);
+    // The mouse wheel, routed like the pen events; the lists scroll by it.
+    virtual bool OnWheel(PointerEvent& event);
 
     bool IsActive() const { return active_; }
     bool IsVisible() const { return visible_; }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 
 namespace quillan {
 
@@ -142,6 +143,20 @@ void WidgetWindow::mouseMoveEvent(QMouseEvent* event) {
     PointerEvent pointer(WM_MOUSEMOVE, Point{position.x(), position.y()},
                          (event->buttons() & Qt::LeftButton) ? kPenButton : 0);
     topWidget_->OnPenMove(pointer);
+}
+
+void WidgetWindow::wheelEvent(QWheelEvent* event) {
+    lastActivity_ = GetTickCount();
+    const int delta = event->angleDelta().y();
+    if (topWidget_ == nullptr || delta == 0) {
+        return;
+    }
+    const QPoint position = event->position().toPoint();
+    PointerEvent wheel(WM_MOUSEWHEEL, Point{position.x(), position.y()}, PointerEvent::PackWheelDelta(delta));
+    // As for the pen: a slide the wheel starts runs at once.
+    animationTimer_.Suspend();
+    topWidget_->OnWheel(wheel);
+    animationTimer_.Resume();
 }
 
 } // namespace quillan

@@ -4,7 +4,11 @@
 #include "model/ReservedFolders.h"
 #include "model/RssChannelStore.h"
 #include "ui/GuideListListener.h"
+#include "ui/WidgetWindow.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -327,6 +331,39 @@ TEST_F(GuideListTest, ATenThousandChannelFolderBuildsAndScrolls) {
     // Closing the folder again drops the ten thousand rows.
     list.SetExpanded(bulk, false);
     EXPECT_EQ(list.GetItemCount(), 4);
+}
+
+TEST_F(GuideListTest, TheMouseWheelScrollsTheGuideInItsWindow) {
+    RssTreeNode& bulk = AddFolder(*news, u"Bulk");
+    for (int index = 0; index < 100; ++index) {
+        AddChannel(bulk, u"Channel", 1);
+    }
+    WidgetWindow window;
+    window.resize(240, 320);
+    GuideList shown;
+    shown.ShowCategory(news);
+    ASSERT_TRUE(shown.Create(&window, nullptr, 240, 320));
+    shown.SetActive(true);
+    shown.SetExpanded(bulk, true);
+    window.SetTopWidget(&shown);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto turn = [&](int delta) {
+        QWheelEvent wheel(QPointF(120, 100), window.mapToGlobal(QPointF(120, 100)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&window, &wheel);
+    };
+    turn(-2 * GuideList::kWheelNotch);
+    EXPECT_EQ(shown.GetTop(), 2 * GuideList::kRowsPerNotch);
+    turn(GuideList::kWheelNotch);
+    EXPECT_EQ(shown.GetTop(), GuideList::kRowsPerNotch);
+    EXPECT_EQ(shown.GetCurrent(), 0);
+    // A disabled list leaves the wheel alone.
+    shown.SetEnabled(false);
+    turn(-GuideList::kWheelNotch);
+    EXPECT_EQ(shown.GetTop(), GuideList::kRowsPerNotch);
+    window.SetTopWidget(nullptr);
 }
 
 TEST_F(GuideListTest, AVeryLongTitleIsShortenedInsideItsRow) {
