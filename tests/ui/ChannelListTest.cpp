@@ -4,8 +4,11 @@
 #include "config/HeadlineText.h"
 #include "model/ReservedFolders.h"
 #include "model/RssChannelStore.h"
+#include "support/TemporaryDirectory.h"
 #include "ui/ChannelListHost.h"
+#include "ui/ImageCache.h"
 
+#include <QImage>
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
@@ -382,6 +385,41 @@ TEST(ChannelRowTest, AFiveThousandCharacterTitleIsShortenedAndLeavesTheCountInPl
     EXPECT_LT(rightmostDifference, badgeLeft);
     // Below the row the list shows its background: the title did not run into a second line.
     EXPECT_EQ(longCanvas.GetPixel(60, rowHeight + 4), shortCanvas.GetPixel(60, rowHeight + 4));
+}
+
+TEST_F(ChannelListTest, TheFaviconComesFromTheImageCacheAndTheRowDrawsAgainWhenItArrives) {
+    std::vector<std::string> paths;
+    ImageCache images([&paths](const std::string& path, bool icon) {
+        paths.push_back(path);
+        QImage red(16, 16, QImage::Format_ARGB32);
+        red.fill(QColor(255, 0, 0));
+        auto image = std::make_shared<CachedImage>();
+        return icon && image->icon.AttachPicture("favicon", red, 0) ? image : nullptr;
+    });
+    test::TemporaryDirectory directory;
+    ASSERT_TRUE(images.Start(directory.Path()));
+    list.SetImageCache(&images);
+    list.ShowCategory(store.FindReservedFolder(ReservedFolders::kPodcast));
+    WaitForRows(list);
+    RssChannelObject& talks = *const_cast<RssChannelObject*>(list.GetRow(0).GetChannel());
+    talks.SetId(7);
+    list.RefreshStates(true);
+    const Point icon{ChannelRow::kMargin + ChannelRow::kIconSize / 2, RowMiddle(0)};
+    auto isRed = [](Color color) {
+        return color.GetRed() > 200 && color.GetGreen() < 60 && color.GetBlue() < 60;
+    };
+    // Until the loader has it, the row shows the cache's default icon.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (images.Lookup(u"00007/fav.ico") == images.GetDefaultImage() &&
+           std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(images.IsChanged());
+    list.Tick();
+    EXPECT_TRUE(isRed(list.GetCanvas().GetPixel(icon)));
+    EXPECT_FALSE(isRed(list.GetCanvas().GetPixel(icon.x, RowMiddle(1))));
+    ASSERT_EQ(paths.size(), 1u);
+    images.Stop();
 }
 
 TEST(ChannelRowTest, FaviconKeysNameTheChannelsDirectory) {
