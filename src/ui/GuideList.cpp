@@ -5,6 +5,7 @@
 #include "model/RssTree.h"
 #include "model/SearchPattern.h"
 #include "ui/GuideListListener.h"
+#include "ui/ImageCache.h"
 #include "ui/SystemFonts.h"
 #include "ui/TextFormat.h"
 
@@ -412,7 +413,14 @@ bool GuideList::OnCreate(HostWindow* window) {
 }
 
 void GuideList::Paint(Canvas& canvas, const Rect& clip) {
+    // The cache's loader waits with a new image while rows draw from the cache.
+    if (imageCache_ != nullptr) {
+        imageCache_->SetHold(true);
+    }
     ListWidget::Paint(canvas, clip);
+    if (imageCache_ != nullptr) {
+        imageCache_->SetHold(false);
+    }
     if (GetItemCount() != 0) {
         return;
     }

@@ -3,14 +3,20 @@
 #include "FakeHost.h"
 #include "model/ReservedFolders.h"
 #include "model/RssChannelStore.h"
+#include "support/TemporaryDirectory.h"
 #include "ui/GuideListListener.h"
+#include "ui/ImageCache.h"
 #include "ui/WidgetWindow.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QWheelEvent>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quillan {
@@ -364,6 +370,50 @@ TEST_F(GuideListTest, TheMouseWheelScrollsTheGuideInItsWindow) {
     turn(-GuideList::kWheelNotch);
     EXPECT_EQ(shown.GetTop(), GuideList::kRowsPerNotch);
     window.SetTopWidget(nullptr);
+}
+
+TEST_F(GuideListTest, ChannelIconsComeFromTheImageCacheByChannelNumber) {
+    // Every file decodes to a green picture; the paths asked for are recorded.
+    std::mutex lock;
+    std::vector<std::string> paths;
+    ImageCache cache([&](const std::string& path, bool) {
+        std::lock_guard guard(lock);
+        paths.push_back(path);
+        QImage pixels(16, 16, BitmapImage::kSurfaceFormat);
+        pixels.fill(QColor(0, 255, 0));
+        auto image = std::make_shared<CachedImage>();
+        image->bitmap.Attach(path, 0, pixels);
+        return SharedImage(std::move(image));
+    });
+    test::TemporaryDirectory directory;
+    ASSERT_TRUE(cache.Start(directory.Path()));
+    RssChannelObject& numbered = AddChannel(*news, u"Numbered", 0);
+    numbered.SetId(7);
+    AddChannel(*store.FindReservedFolder(ReservedFolders::kWeather), u"Forecast", 0);
+    list.SetImageCache(&cache, true);
+    list.RebuildRows();
+    ASSERT_EQ(list.GetRow(3).GetName(), u"Numbered");
+
+    const auto loaded = [&] {
+        const auto keys = cache.GetLoadedKeys();
+        return std::find(keys.begin(), keys.end(), u"00007/fav.ico") != keys.end();
+    };
+    for (int wait = 0; wait < 2000 && !loaded(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(loaded());
+    {
+        // Only the numbered channel's icon was asked for: the weather channel has its own picture.
+        std::lock_guard guard(lock);
+        EXPECT_EQ(paths.size(), 1u);
+    }
+    // Once the rows render anew the picture stands in the icon's place beside the expand box column.
+    list.RestyleRows(true);
+    const Rect box = GuideList::ComputeExpandBox(list.ComputeRowRect(3), 0);
+    const Color icon = list.GetCanvas().GetPixel(box.right + 10, box.top + box.GetHeight() / 2);
+    EXPECT_EQ(icon.GetValue(), 0x00FF00u);
+    list.SetImageCache(nullptr, true);
+    cache.Stop();
 }
 
 TEST_F(GuideListTest, AVeryLongTitleIsShortenedInsideItsRow) {
