@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/RssObject.h"
 #include "ui/CategoryView.h"
 #include "ui/Font.h"
 #include "ui/GuideRow.h"
@@ -88,8 +89,8 @@ public:
     bool IsSelected(int index) const { return (GetItemFlags(index) & kGuideSelectedFlag) != 0; }
 
     // Item flag bits of the Guide's marks (in the objects' flag words).
-    static constexpr uint32_t kGuideSelectedFlag = 0x10000;
-    static constexpr uint32_t kGuideTopFlag = 0x2000;
+    static constexpr uint32_t kGuideSelectedFlag = ObjectFlags::kGuideSelection;
+    static constexpr uint32_t kGuideTopFlag = ObjectFlags::kGuideFirstVisible;
 
     // CategoryView:
     // A new category shows its top level, closed, with the first row selected; the same category

@@ -537,6 +537,16 @@ TEST_F(GuideListTest, ANewCategoryStartsClosedWithTheOldMarksCleared) {
     list.ShowCategory(nullptr);
     EXPECT_EQ(list.GetItemCount(), 0);
     EXPECT_EQ(list.GetCurrent(), -1);
+    // An empty Guide says so in the middle of the list.
+    const Canvas& canvas = list.GetCanvas();
+    bool inked = false;
+    for (int y = 150; y < 170 && !inked; ++y) {
+        for (int x = 60; x < 180 && !inked; ++x) {
+            inked = canvas.GetPixel(x, y).GetRed() < 0xC0;
+        }
+    }
+    EXPECT_TRUE(inked);
+    EXPECT_EQ(canvas.GetPixel(5, 5).GetValue(), 0xFFFFFFu);
 }
 
 } // namespace
