@@ -166,6 +166,9 @@ bool ChannelList::HandleCommand(uint32_t command) {
     case kUnsubscribeCommand:
         UnsubscribeSelected();
         return true;
+    case kMarkAllReadCommand:
+        MarkSelectedRead();
+        return true;
     default:
         return false;
     }
@@ -206,6 +209,14 @@ void ChannelList::UnsubscribeSelected() {
     // The rows below close up under an unmoved top.
     SetTop(std::min(top, GetItemCount() - 1));
     EnsureVisible(GetCurrent(), true);
+}
+
+void ChannelList::MarkSelectedRead() {
+    RssChannelObject* channel = GetSelectedChannel();
+    if (channel != nullptr && host_ != nullptr) {
+        host_->MarkAllRead(*channel);
+        Invalidate(true);
+    }
 }
 
 void ChannelList::ActivateCurrent() {

@@ -29,6 +29,7 @@ public:
     static constexpr uint32_t kRefreshSelectedCommand = 32776;
     static constexpr uint32_t kRefreshListCommand = 32889;
     static constexpr uint32_t kUnsubscribeCommand = 32811;
+    static constexpr uint32_t kMarkAllReadCommand = 32812;
 
     // Neither the host nor the image cache is owned; either may be null (nothing is asked of a
     // missing host, and rows without a cache draw no favicon).
@@ -58,8 +59,8 @@ public:
     const ChannelQuery& GetQuery() const { return query_; }
 
     // The Channel view's commands: refresh the selected entry (32776), refresh every listed
-    // channel (32889), unsubscribe the selected channel (32811) and the display modes (32864 to
-    // 32868). False for any other command.
+    // channel (32889), unsubscribe the selected channel (32811), mark it read (32812) and the
+    // display modes (32864 to 32868). False for any other command.
     bool HandleCommand(uint32_t command);
     // Unsubscribe is offered when the selected entry is a channel.
     bool CanUnsubscribe() const { return GetSelectedChannel() != nullptr; }
@@ -70,6 +71,8 @@ public:
     // Switches the selected channel off through the host and drops its row; an emptied list asks
     // the host to leave the view.
     void UnsubscribeSelected();
+    // Marks the selected channel's stories read through the host; its row draws anew.
+    void MarkSelectedRead();
     // What choosing the selected row does: nothing while its channel is queued or being fetched,
     // a refresh (command 32776) when it has no content, otherwise the Headline view.
     void ActivateCurrent();

@@ -9,7 +9,8 @@ class RssChannelObject;
 class RssTreeNode;
 
 // What the Channel view asks of the program around it: the model work of its commands (the
-// controller's RefreshNode, RefreshChannels and Unsubscribe) and the moves along the views.
+// controller's RefreshNode, RefreshChannels and Unsubscribe, and marking a channel read) and the
+// moves along the views.
 class ChannelListHost {
 public:
     virtual ~ChannelListHost() = default;
@@ -20,6 +21,8 @@ public:
     virtual void RefreshChannels(std::span<RssChannelObject* const> channels) = 0;
     // Switches the channel off and takes it out of its folders' totals.
     virtual void Unsubscribe(RssChannelObject& channel) = 0;
+    // Marks every story of the channel read and lowers its folders' unread totals.
+    virtual void MarkAllRead(RssChannelObject& channel) = 0;
     // Posts a command to the main window, as the menu would.
     virtual void PostCommand(uint32_t command) = 0;
     // Shows the Headline view for the selected channel, sliding.

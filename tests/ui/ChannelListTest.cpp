@@ -33,6 +33,7 @@ public:
         channel.SetFlags(channel.GetFlags() & ~ObjectFlags::kSwitchedOn);
         unsubscribed.push_back(&channel);
     }
+    void MarkAllRead(RssChannelObject& channel) override { channel.MarkAllRead(); }
     void PostCommand(uint32_t command) override { commands.push_back(command); }
     void ShowHeadlines() override { ++headlinesShown; }
     void LeaveChannelView() override { ++left; }
@@ -284,6 +285,28 @@ TEST_F(ChannelListTest, TheRefreshCommandsHandTheSelectionOrTheWholeListToTheHos
     EXPECT_EQ(program.refreshedNodes[0]->AsChannel()->GetName(), u"Wire");
     ASSERT_TRUE(list.HandleCommand(32889));
     EXPECT_EQ(program.refreshedChannels.size(), 3u);
+}
+
+TEST_F(ChannelListTest, MarkingTheSelectedChannelReadDrawsItsCountAnew) {
+    list.ShowCategory(news);
+    WaitForRows(list);
+    list.SetCurrent(1);
+    const uint32_t identity = list.GetRow(1).GetIdentity();
+    // The unread badge's fill (red 0xE3) is in the row before and gone after.
+    auto hasUnreadBadge = [&] {
+        for (int x = list.GetWidth() / 2; x < list.GetWidth(); ++x) {
+            const Color pixel = list.GetCanvas().GetPixel(x, RowMiddle(1));
+            if (pixel.GetRed() == 0xE3 && pixel.GetGreen() == 0x25) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasUnreadBadge());
+    ASSERT_TRUE(list.HandleCommand(32812));
+    EXPECT_EQ(list.GetSelectedChannel()->GetUnread(), 0u);
+    EXPECT_NE(list.GetRow(1).GetIdentity(), identity);
+    EXPECT_FALSE(hasUnreadBadge());
 }
 
 TEST_F(ChannelListTest, UnsubscribingDropsTheRowAndAnEmptiedListLeavesTheView) {
