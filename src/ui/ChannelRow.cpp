@@ -34,6 +34,19 @@ constexpr size_t kLongestShownTitle = 256;
 constexpr uint32_t kTextFormat =
     text_format::kSingleLine | text_format::kNoPrefix | text_format::kVerticalCenter;
 
+// A text cut to what a row could ever show, marked as cut so that the ellipsis stays even where
+// the cut text would fit; a surrogate pair is never split.
+std::u16string CutForRow(const std::u16string& text) {
+    if (text.size() <= kLongestShownTitle) {
+        return text;
+    }
+    size_t length = kLongestShownTitle;
+    if (text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF) {
+        --length;
+    }
+    return text.substr(0, length) + u"...";
+}
+
 std::u16string ToText(uint64_t number) {
     const std::string digits = std::to_string(number);
     return std::u16string(digits.begin(), digits.end());
@@ -209,7 +222,7 @@ void ChannelRow::Render(Canvas& canvas, const Rect& rect) {
     const int textLeft = iconRect.right + kMargin;
     const Rect titleRect{textLeft, titleLine.top, right, titleLine.bottom};
     if (titleRect.GetWidth() > 0) {
-        std::u16string title = channel->GetName().substr(0, kLongestShownTitle);
+        std::u16string title = CutForRow(channel->GetName());
         canvas.EllipsizeText(title, titleRect, titleFont);
         const Color color = selected                  ? Color(0xFFFFFF)
                             : state == State::kFailed ? kEmptyTitleColor
@@ -220,7 +233,7 @@ void ChannelRow::Render(Canvas& canvas, const Rect& rect) {
         const Font& detailFont = list_.GetDetailFont();
         const Rect detailRect{textLeft, titleLine.bottom, badge.right,
                               titleLine.bottom + detailFont.GetHeight() + 4};
-        std::u16string detail = GetDetailText().substr(0, kLongestShownTitle);
+        std::u16string detail = CutForRow(GetDetailText());
         if (detailRect.GetWidth() > 0 && !detail.empty()) {
             canvas.EllipsizeText(detail, detailRect, detailFont);
             canvas.DrawTextColored(detailFont, selected ? kSelectedDetailColor : kDetailColor, Color(),
