@@ -306,6 +306,15 @@ RssTreeNode* GuideList::AddFolder(RssTreeNode& parent, std::u16string name) {
     return &folder;
 }
 
+RssChannelObject* GuideList::AddChannel(RssTreeNode& folder, std::unique_ptr<RssChannelObject> channel) {
+    if (store_ == nullptr || folder.IsChannel() || channel == nullptr) {
+        return nullptr;
+    }
+    RssChannelObject& added = store_->AddChannel(folder, std::move(channel));
+    RevealNode(*added.GetTreeNode());
+    return &added;
+}
+
 bool GuideList::DeleteSelected() {
     RssTreeNode* node = GetSelectedNode();
     if (store_ == nullptr || node == nullptr) {

@@ -8,6 +8,7 @@
 #include "ui/SearchableView.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -16,6 +17,7 @@ namespace quillan {
 
 class GuideListListener;
 class ImageCache;
+class RssChannelObject;
 class RssChannelStore;
 class RssTreeNode;
 
@@ -66,6 +68,9 @@ public:
     RssTreeNode* GetTargetFolder() const;
     // Makes a folder with the name below `parent` and selects it; null for an empty name.
     RssTreeNode* AddFolder(RssTreeNode& parent, std::u16string name);
+    // Adds the channel below the folder through the store (which counts it in the totals) and
+    // selects it; null without a store or for a channel row as the folder.
+    RssChannelObject* AddChannel(RssTreeNode& folder, std::unique_ptr<RssChannelObject> channel);
     // Deletes the selected entry with everything below it from the store; the row after it (or
     // before it, at the end) becomes selected. False without a store or a selection.
     bool DeleteSelected();

@@ -474,6 +474,21 @@ TEST_F(GuideListTest, AddingAndDeletingEntriesKeepsTheSelectionSensible) {
     EXPECT_EQ(list.GetTargetFolder(), added);
     EXPECT_EQ(list.AddFolder(*added, u""), nullptr);
 
+    // A channel added into the closed World folder opens it and is selected, counted in the totals.
+    RssTreeNode& world = list.GetRow(4).GetNode();
+    auto made = std::make_unique<RssChannelObject>(u"Lagos", u"http://127.0.0.1/lagos");
+    made->SetFlags(ObjectFlags::kSwitchedOn);
+    made->SetUnread(3);
+    RssChannelObject* lagos = list.AddChannel(world, std::move(made));
+    ASSERT_NE(lagos, nullptr);
+    EXPECT_EQ(list.GetSelectedNode(), lagos->GetTreeNode());
+    EXPECT_EQ(RowNames(), (std::vector<std::u16string>{u"Local", u"Harbour", u"Council", u"Sport", u"World",
+                                                       u"Europe", u"Tokyo", u"Lagos", u"Wire"}));
+    EXPECT_EQ(world.GetObject().GetUnreadTotal(), 7u);
+    EXPECT_EQ(store.GetChannels().size(), 6u);
+    EXPECT_EQ(list.AddChannel(*lagos->GetTreeNode(), std::make_unique<RssChannelObject>(u"Nested")), nullptr);
+    list.SetExpanded(world, false);
+
     // Deleting Local takes its channels out of the store and its totals; World is selected next.
     list.SetCurrent(0);
     const uint32_t before = news->GetObject().GetUnreadTotal();
@@ -481,7 +496,7 @@ TEST_F(GuideListTest, AddingAndDeletingEntriesKeepsTheSelectionSensible) {
     EXPECT_EQ(RowNames(), (std::vector<std::u16string>{u"World", u"Wire"}));
     EXPECT_EQ(list.GetCurrent(), 0);
     EXPECT_EQ(news->GetObject().GetUnreadTotal(), before - 7);
-    EXPECT_EQ(store.GetChannels().size(), 3u);
+    EXPECT_EQ(store.GetChannels().size(), 4u);
 
     // Deleting the last row selects the row before it; a selected channel targets its folder.
     list.SetCurrent(1);
@@ -491,6 +506,9 @@ TEST_F(GuideListTest, AddingAndDeletingEntriesKeepsTheSelectionSensible) {
     list.SetExpanded(list.GetRow(0).GetNode(), true);
     list.SetCurrent(2);
     EXPECT_EQ(list.GetTargetFolder(), &list.GetRow(0).GetNode());
+    ASSERT_TRUE(list.DeleteSelected());
+    EXPECT_EQ(RowNames(), (std::vector<std::u16string>{u"World", u"Europe", u"Lagos"}));
+    EXPECT_EQ(list.GetCurrent(), 2);
     ASSERT_TRUE(list.DeleteSelected());
     EXPECT_EQ(RowNames(), (std::vector<std::u16string>{u"World", u"Europe"}));
     EXPECT_EQ(list.GetCurrent(), 1);
