@@ -521,6 +521,22 @@ TEST_F(GuideListTest, AddingAndDeletingEntriesKeepsTheSelectionSensible) {
     EXPECT_EQ(list.GetTargetFolder(), news);
 }
 
+TEST_F(GuideListTest, LargerTextAndABusyMarkKeepTheOpenFoldersAndTheSelection) {
+    ExpandAll();
+    list.SetCurrent(5);
+    list.SetBusy(true, false);
+    const int mediumRow = list.GetRowHeight();
+    ASSERT_TRUE(list.SetTextSize(2, true));
+    EXPECT_GT(list.GetRowHeight(), mediumRow);
+    EXPECT_EQ(list.GetItemCount(), 8);
+    EXPECT_EQ(list.GetCurrent(), 5);
+    EXPECT_EQ(list.GetSelectedNode()->GetObject().GetName(), u"Paris");
+    // Closing a folder while a refresh runs keeps the busy indicator.
+    list.SetExpanded(list.GetRow(0).GetNode(), false);
+    EXPECT_TRUE(list.IsBusy());
+    EXPECT_EQ(list.GetCurrent(), 3);
+}
+
 TEST_F(GuideListTest, AQueryShowsTheMatchesWithTheFoldersAboveThemOpen) {
     struct Case {
         const char16_t* text;
