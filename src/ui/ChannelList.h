@@ -42,7 +42,8 @@ public:
     RssTreeNode* GetFolder() const { return folder_; }
 
     // Reads the folder's channels again and rebuilds the rows, keeping the selected channel
-    // selected when it is still listed. Call it after the tree below the folder changed.
+    // selected when it is still listed. The rows point into the tree: a channel or folder taken
+    // out of it must be followed by Rebuild (or ShowCategory) before the list draws again.
     void Rebuild();
     // The controller changed channels' flags or counts: rows whose look changed draw anew.
     void RefreshStates(bool redraw);
