@@ -345,21 +345,6 @@ bool GuideList::DeleteSelected() {
     return true;
 }
 
-void GuideList::ScrollByWheel(int delta) {
-    wheelRemainder_ += delta;
-    const int notches = wheelRemainder_ / kWheelNotch;
-    wheelRemainder_ -= notches * kWheelNotch;
-    if (notches == 0 || GetItemCount() == 0) {
-        return;
-    }
-    const int lastTop = std::max(GetItemCount() - GetVisibleRowCount(), 0);
-    const int top = std::clamp(GetTop() - notches * kRowsPerNotch, 0, lastTop);
-    if (top != GetTop()) {
-        SetTop(top);
-        Invalidate(true);
-    }
-}
-
 void GuideList::RestyleRows(bool redraw) {
     ++styleGeneration_;
     if (redraw) {
@@ -487,16 +472,6 @@ bool GuideList::OnDoubleTap(PointerEvent& event) {
     } else {
         Activate(row);
     }
-    event.SetHandled();
-    return true;
-}
-
-bool GuideList::OnWheel(PointerEvent& event) {
-    const bool used = ListWidget::OnWheel(event);
-    if (!CanAct(event)) {
-        return used;
-    }
-    ScrollByWheel(event.GetWheelDelta());
     event.SetHandled();
     return true;
 }

@@ -30,8 +30,6 @@ public:
     enum class Activation { None, Expanded, Collapsed, OpenChannel, RefreshChannel };
 
     // One notch of a mouse wheel, and the rows it scrolls.
-    static constexpr int kWheelNotch = 120;
-    static constexpr int kRowsPerNotch = 3;
 
     GuideList();
 
@@ -74,9 +72,6 @@ public:
     // Deletes the selected entry with everything below it from the store; the row after it (or
     // before it, at the end) becomes selected. False without a store or a selection.
     bool DeleteSelected();
-    // Scrolls by a wheel turn (positive away from the user: towards the first row); the selection
-    // stays where it is.
-    void ScrollByWheel(int delta);
     // Renders every row anew (after the image cache loaded icons, or a change of style).
     void RestyleRows(bool redraw);
     uint32_t GetStyleGeneration() const { return styleGeneration_; }
@@ -115,8 +110,6 @@ public:
     bool OnChar(KeyEvent& event) override;
     bool OnPenDown(PointerEvent& event) override;
     bool OnDoubleTap(PointerEvent& event) override;
-    // Scrolls by the wheel's distance (ScrollByWheel).
-    bool OnWheel(PointerEvent& event) override;
 
     // ListWidget:
     Size GetRowSize() const override;
@@ -151,7 +144,6 @@ private:
     std::u16string queryText_;
     bool descending_ = false;
     uint32_t styleGeneration_ = 0;
-    int wheelRemainder_ = 0;
     Font folderFont_;
     Font channelFont_;
     Font countFont_;

@@ -520,4 +520,29 @@ bool ListWidget::OnPenUp(PointerEvent& event) {
     return true;
 }
 
+void ListWidget::ScrollByWheel(int delta) {
+    wheelRemainder_ += delta;
+    const int notches = wheelRemainder_ / kWheelNotch;
+    wheelRemainder_ -= notches * kWheelNotch;
+    if (notches == 0 || GetItemCount() == 0) {
+        return;
+    }
+    const int lastTop = std::max(GetItemCount() - GetVisibleRowCount(), 0);
+    const int top = std::clamp(GetTop() - notches * kRowsPerNotch, 0, lastTop);
+    if (top != GetTop()) {
+        SetTop(top);
+        Invalidate(true);
+    }
+}
+
+bool ListWidget::OnWheel(PointerEvent& event) {
+    const bool used = Widget::OnWheel(event);
+    if (!CanAct(event)) {
+        return used;
+    }
+    ScrollByWheel(event.GetWheelDelta());
+    event.SetHandled();
+    return true;
+}
+
 } // namespace quillan

@@ -28,6 +28,8 @@ public:
     bool OnPenMove(PointerEvent& event) override;
     bool OnPenDown(PointerEvent& event) override;
     bool OnPenUp(PointerEvent& event) override;
+    // Scrolls by the wheel's distance (ScrollByWheel).
+    bool OnWheel(PointerEvent& event) override;
     // Reads the row size and makes the row cache and the scroll bar; subclasses make their fonts
     // first and then call this.
     bool OnCreate(HostWindow* window) override;
@@ -88,6 +90,13 @@ public:
     static constexpr uint32_t kTopFlag = 0x00020000;
     // Auto-repeat: the selection clears after this long, then the lead grows to 2, 4, 6 rows.
     static constexpr uint32_t kRepeatDelay = 500;
+    // One notch of a mouse wheel, in the wheel's units, and the rows it scrolls.
+    static constexpr int kWheelNotch = 120;
+    static constexpr int kRowsPerNotch = 3;
+
+    // Scrolls the rows by a wheel's distance (a touchpad gives parts of a notch, which add up),
+    // clamped to the first and the last page; the selection stays.
+    void ScrollByWheel(int delta);
 
 protected:
     // A list whose items keep the two marks in other bits (the Guide's tree).
@@ -120,6 +129,7 @@ private:
     int current_ = -1;
     int top_ = -1;
     int pendingScroll_ = 0;
+    int wheelRemainder_ = 0;
     Color selectionColor_{0xCC6666};
     PooledCanvas rowCanvas_;
     bool busy_ = false;

@@ -121,6 +121,8 @@ public:
     bool OnPenDown(PointerEvent& event) override;
     bool OnPenUp(PointerEvent& event) override;
     bool OnDoubleTap(PointerEvent& event) override;
+    // The wheel scrolls the current view wherever the pointer is.
+    bool OnWheel(PointerEvent& event) override;
 
 private:
     struct ViewEntry {

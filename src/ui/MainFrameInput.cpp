@@ -131,4 +131,9 @@ bool MainFrame::OnDoubleTap(PointerEvent& event) {
     return ForwardToView(event, &Widget::OnDoubleTap);
 }
 
+bool MainFrame::OnWheel(PointerEvent& event) {
+    const bool used = Widget::OnWheel(event);
+    return CanAct(event) ? ForwardToView(event, &Widget::OnWheel) : used;
+}
+
 } // namespace quillan
