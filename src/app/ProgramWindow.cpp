@@ -5,11 +5,13 @@
 #include "config/SystemInfo.h"
 #include "model/RssChannelStore.h"
 #include "services/UpdateCheckMessages.h"
+#include "shell/ChannelCounts.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuResource.h"
 #include "ui/ProgramMessageBox.h"
 
 #include <QCloseEvent>
+#include <QMetaObject>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -93,7 +95,12 @@ bool ProgramWindow::Start() {
             return false;
         }
     }
+    images_.Start(services_.GetContentPath());
+    guide_.SetStore(&services_.GetStore());
+    guide_.SetImageCache(&images_, false);
+    guide_.SetListener(this);
     homeList_.SetStore(&services_.GetStore(), false);
+    homeList_.SetCategoryViews(&guide_, &channels_);
     frame_.AddStandardViews(homeList_, guide_, channels_, headlines_, story_);
     frame_.SetListener(this);
     searchBox_ = std::make_unique<LineEditSearchBox>(
@@ -198,6 +205,22 @@ void ProgramWindow::RunCommand(uint32_t command) {
     case kCommandRefreshAll:
         services_.GetController().RefreshAll();
         break;
+    case kCommandRefresh:
+    case kCommandRefreshList:
+    case kCommandUnsubscribe:
+    case kCommandMarkAllRead:
+    case kCommandDisplayTitles:
+    case kCommandDisplayUnreadCounts:
+    case kCommandDisplayDescriptions:
+    case kCommandDisplayLastUpdate:
+    case kCommandDisplayMostRead:
+        channels_.HandleCommand(command);
+        break;
+    case kCommandDelete:
+        if (guide_.DeleteSelected()) {
+            RebuildLists();
+        }
+        break;
     default:
         break;
     }
@@ -261,6 +284,10 @@ MenuState ProgramWindow::GetMenuState() {
     state.sortDescending = frame_.IsSortDescending();
     state.searchOpen = frame_.IsSearchOpen();
     state.busy = services_.IsBusy();
+    state.guideHasSelection = guide_.GetSelectedNode() != nullptr;
+    state.channelSelected = channels_.CanUnsubscribe();
+    state.channelDisplayMode = static_cast<int>(channels_.GetDisplayMode());
+    state.channelListWorking = !channels_.CanChangeDisplayMode();
     return state;
 }
 
@@ -270,7 +297,16 @@ void ProgramWindow::UpdateTitle() {
     setWindowTitle(unread > 0 ? QStringLiteral("%1 (%2)").arg(title).arg(unread) : title);
 }
 
-void ProgramWindow::RedrawChannelList() {}
+void ProgramWindow::RedrawChannelList() {
+    channels_.RefreshStates(true);
+    guide_.RestyleRows(true);
+}
+
+void ProgramWindow::RebuildLists() {
+    guide_.RebuildRows();
+    channels_.Rebuild();
+    homeList_.RefreshCategories(true);
+}
 
 void ProgramWindow::RedrawHomeList() {
     homeList_.RefreshCategories(true);
@@ -282,6 +318,7 @@ void ProgramWindow::RedrawFrame() {
 
 void ProgramWindow::ChannelRefreshEnded(RssChannelObject&, bool) {
     homeList_.RefreshCategories(true);
+    RedrawChannelList();
 }
 
 void ProgramWindow::SetViewBusy(FeedView, bool) {}
@@ -314,6 +351,10 @@ FeedView ProgramWindow::GetCurrentView() const {
     return view >= 0 && view <= MainFrame::kStoryView ? static_cast<FeedView>(view) : FeedView::Home;
 }
 
+bool ProgramWindow::HasListWorkPending() const {
+    return !channels_.CanChangeDisplayMode();
+}
+
 bool ProgramWindow::IsGuideAvailable() const {
     return frame_.IsViewAvailable(MainFrame::kGuideView);
 }
@@ -338,6 +379,52 @@ void ProgramWindow::OnViewChange(int newIndex, int) {
 
 void ProgramWindow::OnCommand(uint32_t command) {
     RunCommand(command);
+}
+
+void ProgramWindow::RefreshNode(RssTreeNode& node) {
+    services_.GetController().RefreshNode(node);
+    RedrawChannelList();
+}
+
+void ProgramWindow::RefreshChannels(std::span<RssChannelObject* const> channels) {
+    services_.GetController().RefreshChannels(channels);
+    RedrawChannelList();
+}
+
+void ProgramWindow::Unsubscribe(RssChannelObject& channel) {
+    services_.GetController().Unsubscribe(channel);
+    homeList_.RefreshCategories(true);
+}
+
+void ProgramWindow::MarkAllRead(RssChannelObject& channel) {
+    ChangeCountedChannel(services_.GetStore(), channel, [&channel] { channel.MarkAllRead(); });
+    homeList_.RefreshCategories(true);
+    UpdateTitle();
+}
+
+void ProgramWindow::PostCommand(uint32_t command) {
+    QMetaObject::invokeMethod(
+        this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
+}
+
+void ProgramWindow::ShowHeadlines() {
+    frame_.ShowView(MainFrame::kHeadlineView, true);
+}
+
+void ProgramWindow::LeaveChannelView() {
+    frame_.GoBack(true);
+}
+
+bool ProgramWindow::IsSearchOpen() const {
+    return frame_.IsSearchOpen();
+}
+
+void ProgramWindow::OnOpenChannel(RssTreeNode&) {
+    ShowHeadlines();
+}
+
+void ProgramWindow::OnRefreshChannel(RssTreeNode& channel) {
+    RefreshNode(channel);
 }
 
 } // namespace quillan

@@ -3,8 +3,13 @@
 #include "app/EmptyView.h"
 #include "shell/FeedControllerObserver.h"
 #include "shell/ProgramServices.h"
+#include "ui/ChannelList.h"
+#include "ui/ChannelListHost.h"
 #include "ui/DesktopNotifier.h"
+#include "ui/GuideList.h"
+#include "ui/GuideListListener.h"
 #include "ui/HomeList.h"
+#include "ui/ImageCache.h"
 #include "ui/InstanceChannel.h"
 #include "ui/LineEditSearchBox.h"
 #include "ui/MainFrame.h"
@@ -24,7 +29,11 @@ namespace quillan {
 // The GUI's main window and controller: the widget window with the MainFrame and its views above
 // the soft-key bar, the menu, and the routing of commands, frame notifications and the workers'
 // messages to the engine's FeedController and to the views.
-class ProgramWindow : public QWidget, private FeedControllerObserver, private MainFrameListener {
+class ProgramWindow : public QWidget,
+                      private FeedControllerObserver,
+                      private MainFrameListener,
+                      private ChannelListHost,
+                      private GuideListListener {
 public:
     explicit ProgramWindow(const std::string& home);
     ~ProgramWindow() override;
@@ -36,6 +45,8 @@ public:
     void RunCommand(uint32_t command);
     MainFrame& GetFrame() { return frame_; }
     HomeList& GetHomeList() { return homeList_; }
+    GuideList& GetGuideList() { return guide_; }
+    ChannelList& GetChannelList() { return channels_; }
     ProgramServices& GetServices() { return services_; }
 
 protected:
@@ -70,13 +81,29 @@ private:
     void StartUpdateCheck() override;
     FeedView GetCurrentView() const override;
     bool IsGuideAvailable() const override;
-    bool HasListWorkPending() const override { return false; }
+    bool HasListWorkPending() const override;
 
     // MainFrameListener:
     void OnSoftKeyChange(uint32_t first, uint32_t second) override;
     void OnViewChange(int newIndex, int oldIndex) override;
     void OnCommand(uint32_t command) override;
 
+    // ChannelListHost:
+    void RefreshNode(RssTreeNode& node) override;
+    void RefreshChannels(std::span<RssChannelObject* const> channels) override;
+    void Unsubscribe(RssChannelObject& channel) override;
+    void MarkAllRead(RssChannelObject& channel) override;
+    void PostCommand(uint32_t command) override;
+    void ShowHeadlines() override;
+    void LeaveChannelView() override;
+    bool IsSearchOpen() const override;
+
+    // GuideListListener:
+    void OnOpenChannel(RssTreeNode& channel) override;
+    void OnRefreshChannel(RssTreeNode& channel) override;
+
+    // The lists show the tree anew after a change of it.
+    void RebuildLists();
     std::string home_;
     QtMessageTarget messages_;
     ProgramServices services_;
@@ -85,8 +112,9 @@ private:
     std::unique_ptr<MainMenu> menu_;
     MainFrame frame_;
     HomeList homeList_{frame_};
-    EmptyView guide_;
-    EmptyView channels_;
+    ImageCache images_;
+    GuideList guide_;
+    ChannelList channels_{this, &images_};
     EmptyView headlines_;
     EmptyView story_;
     std::unique_ptr<LineEditSearchBox> searchBox_;

@@ -65,6 +65,24 @@ TEST(ProgramWindowTest, StartsOnHomeWalksToTheGuideAndSavesTheTreeAtExit) {
 
         window.RunCommand(kCommandReverseOrder);
         EXPECT_TRUE(window.GetFrame().IsSortDescending());
+
+        // The news category in the Guide and the Channel list. The default channels arrive switched
+        // off, so one is switched on for the Channel list to show.
+        RssChannelObject& first = *window.GetServices().GetStore().GetChannels().front();
+        window.GetServices().GetController().SwitchOn(first);
+        window.GetHomeList().SetCurrent(0);
+        window.RunCommand(kCommandGoChannel);
+        FinishSlides(window.GetFrame());
+        EXPECT_EQ(window.GetFrame().GetCurrentView(), MainFrame::kChannelView);
+        ChannelList& channels = window.GetChannelList();
+        for (int tick = 0; tick < 2000 && channels.HasBackgroundWork(); ++tick) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        EXPECT_EQ(channels.GetItemCount(), 1);
+        EXPECT_GT(window.GetGuideList().GetItemCount(), 0);
+        if (const QByteArray path = qgetenv("QUILLAN_APP_SCREENSHOT"); !path.isEmpty()) {
+            window.grab().save(QString::fromUtf8(path));
+        }
         window.close();
     }
     EXPECT_TRUE(PathExists(home.Path() + "MyChannels.xml"));
