@@ -10,7 +10,6 @@
 #include "ui/TextFormat.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace quillan {
@@ -90,12 +89,6 @@ void DrawStateMark(Canvas& canvas, ChannelRow::State state, const Rect& rect, Co
 
 } // namespace
 
-std::u16string ChannelRow::GetIconKey(uint32_t channelNumber) {
-    char key[32];
-    std::snprintf(key, sizeof key, "%05u/fav.ico", channelNumber);
-    return std::u16string(key, key + std::char_traits<char>::length(key));
-}
-
 const RssChannelObject* ChannelRow::GetChannel() const {
     const RssTreeNode* node = list_.GetNode(index_);
     return node == nullptr ? nullptr : node->AsChannel();
@@ -146,7 +139,7 @@ SharedImage ChannelRow::GetIcon() const {
     if (channel->GetId() == 0) {
         return images->GetDefaultImage();
     }
-    return images->Lookup(GetIconKey(channel->GetId()));
+    return images->Lookup(ImageCache::GetFaviconKey(channel->GetId()));
 }
 
 uint32_t ChannelRow::GetIdentity() const {

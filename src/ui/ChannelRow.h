@@ -35,8 +35,6 @@ public:
     // shows, the favicon and the list's style (display mode, text size).
     uint32_t GetIdentity() const override;
 
-    // The image cache key of a channel number's favicon, "00001/fav.ico".
-    static std::u16string GetIconKey(uint32_t channelNumber);
     // Side of the favicon square and the gap round it.
     static constexpr int kIconSize = 16;
     static constexpr int kMargin = 6;

@@ -12,7 +12,6 @@
 #include "ui/TextFormat.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace quillan {
@@ -35,13 +34,6 @@ constexpr int kGap = 6;
 
 constexpr uint32_t kLookFlags =
     ObjectFlags::kSwitchedOn | ObjectFlags::kNotCounted | ObjectFlags::kFetching | ObjectFlags::kQueued;
-
-std::u16string FaviconKey(uint32_t channelNumber) {
-    char key[32];
-    std::snprintf(key, sizeof key, "%05u/fav.ico", channelNumber);
-    const std::string text(key);
-    return std::u16string(text.begin(), text.end());
-}
 
 // A folder: a tab above a body.
 void DrawFolderGlyph(Canvas& canvas, const Rect& rect) {
@@ -111,7 +103,7 @@ void GuideRow::RenderIcon(Canvas& canvas, const Rect& iconRect) const {
         if (IsInWeatherFolder(node_)) {
             image = cache->GetWeatherImage();
         } else if (channel.GetId() != 0) {
-            image = cache->Lookup(FaviconKey(channel.GetId()));
+            image = cache->Lookup(ImageCache::GetFaviconKey(channel.GetId()));
         } else {
             image = cache->GetDefaultImage();
         }

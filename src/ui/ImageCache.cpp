@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace quillan {
@@ -172,6 +173,12 @@ bool ImageCache::Store(const std::u16string& key, SharedImage image, const Worke
         }
         std::this_thread::sleep_for(kHoldInterval);
     }
+}
+
+std::u16string ImageCache::GetFaviconKey(uint32_t channelNumber) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%05u/fav.ico", channelNumber);
+    return std::u16string(key, key + std::char_traits<char>::length(key));
 }
 
 } // namespace quillan

@@ -35,6 +35,8 @@ public:
     // Makes the two default images, empties both lists and starts the loader, which reads the keys
     // below `cacheDirectory`. False when the loader runs already.
     bool Start(std::string cacheDirectory);
+    // The key of a channel's favicon: its directory number and the icon's file, "00001/fav.ico".
+    static std::u16string GetFaviconKey(uint32_t channelNumber);
     // Stops and joins the loader; a decoding under way is finished first. Safe to call again.
     void Stop();
 

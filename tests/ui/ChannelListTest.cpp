@@ -446,8 +446,8 @@ TEST_F(ChannelListTest, TheFaviconComesFromTheImageCacheAndTheRowDrawsAgainWhenI
 }
 
 TEST(ChannelRowTest, FaviconKeysNameTheChannelsDirectory) {
-    EXPECT_EQ(ChannelRow::GetIconKey(1), u"00001/fav.ico");
-    EXPECT_EQ(ChannelRow::GetIconKey(16384), u"16384/fav.ico");
+    EXPECT_EQ(ImageCache::GetFaviconKey(1), u"00001/fav.ico");
+    EXPECT_EQ(ImageCache::GetFaviconKey(16384), u"16384/fav.ico");
 }
 
 } // namespace
