@@ -25,12 +25,6 @@ constexpr unsigned kNoMatchesText = 34;
 // A row is at least as tall as a favicon with its margins.
 constexpr int kMinimumRowHeight = ChannelRow::kIconSize + 2 * ChannelRow::kMargin;
 
-bool IsActivationKey(const KeyEvent& event) {
-    const uint32_t key = event.GetKeyCode();
-    return !event.IsCharacter() &&
-           (key == key_code::kEnter || key == key_code::Digit(5) || key == key_code::Pad(5));
-}
-
 } // namespace
 
 ChannelList::ChannelList(ChannelListHost* host, ImageCache* images) : host_(host), images_(images) {}
@@ -323,12 +317,9 @@ bool ChannelList::OnDoubleTap(PointerEvent& event) {
     if (!CanAct(event)) {
         return used;
     }
-    const Point point = event.GetPoint();
-    const int row = HitTest(point.x, point.y);
-    if (row < 0) {
+    if (SelectRowAt(event) < 0) {
         return used;
     }
-    SetCurrent(row);
     ActivateCurrent();
     event.SetHandled();
     return true;

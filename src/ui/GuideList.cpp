@@ -31,12 +31,6 @@ constexpr int kIndentStep = 14;
 
 constexpr uint32_t kBusyFlags = ObjectFlags::kFetching | ObjectFlags::kQueued;
 
-bool IsActivationKey(const KeyEvent& event) {
-    const uint32_t key = event.GetKeyCode();
-    return !event.IsCharacter() &&
-           (key == key_code::kEnter || key == key_code::Digit(5) || key == key_code::Pad(5));
-}
-
 } // namespace
 
 GuideList::GuideList() {
@@ -460,12 +454,11 @@ bool GuideList::OnDoubleTap(PointerEvent& event) {
     if (!CanAct(event)) {
         return used;
     }
-    const Point point = event.GetPoint();
-    const int row = HitTest(point.x, point.y);
+    const int row = SelectRowAt(event);
     if (row < 0) {
         return used;
     }
-    SetCurrent(row);
+    const Point point = event.GetPoint();
     // The second tap of a double tap on the box is one more tap on it.
     if (IsOnExpandBox(row, point)) {
         ToggleFolder(row);

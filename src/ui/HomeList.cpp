@@ -14,12 +14,6 @@ namespace {
 // Name point sizes for the small, medium and large text settings; the count is two points smaller.
 constexpr std::array<int, 3> kNamePoints = {10, 12, 14};
 
-bool IsActivationKey(const KeyEvent& event) {
-    const uint32_t key = event.GetKeyCode();
-    return !event.IsCharacter() &&
-           (key == key_code::kEnter || key == key_code::Digit(5) || key == key_code::Pad(5));
-}
-
 } // namespace
 
 HomeList::HomeList(MainFrame& frame)
@@ -130,12 +124,9 @@ bool HomeList::OnDoubleTap(PointerEvent& event) {
     if (!CanAct(event)) {
         return used;
     }
-    const Point point = event.GetPoint();
-    const int row = HitTest(point.x, point.y);
-    if (row < 0) {
+    if (SelectRowAt(event) < 0) {
         return used;
     }
-    SetCurrent(row);
     ActivateCurrent();
     event.SetHandled();
     return true;

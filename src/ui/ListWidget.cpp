@@ -545,4 +545,19 @@ bool ListWidget::OnWheel(PointerEvent& event) {
     return true;
 }
 
+bool ListWidget::IsActivationKey(const KeyEvent& event) {
+    const uint32_t key = event.GetKeyCode();
+    return !event.IsCharacter() &&
+           (key == key_code::kEnter || key == key_code::Digit(5) || key == key_code::Pad(5));
+}
+
+int ListWidget::SelectRowAt(const PointerEvent& event) {
+    const Point point = event.GetPoint();
+    const int row = HitTest(point.x, point.y);
+    if (row >= 0) {
+        SetCurrent(row);
+    }
+    return row;
+}
+
 } // namespace quillan

@@ -98,7 +98,12 @@ public:
     // clamped to the first and the last page; the selection stays.
     void ScrollByWheel(int delta);
 
+    // Whether the key chooses the selected row: Enter, or 5 on the keys or the keypad.
+    static bool IsActivationKey(const KeyEvent& event);
+
 protected:
+    // Selects the row under the event's point; the row, or -1 when the point is on none.
+    int SelectRowAt(const PointerEvent& event);
     // A list whose items keep the two marks in other bits (the Guide's tree).
     void SetMarkFlags(uint32_t selected, uint32_t top);
 
