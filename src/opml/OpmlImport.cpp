@@ -158,17 +158,18 @@ void SortChildren(RssTreeNode& node) {
     }
 }
 
-} // namespace
-
-bool ImportOpml(const std::string& path, RssTree& temporaryTree,
-                std::vector<RssChannelObject*>& newChannels) {
+// ImportOpml, saying also whether the document element is "opml".
+bool ReadOutlineDocument(const std::string& path, RssTree& temporaryTree,
+                         std::vector<RssChannelObject*>& newChannels, bool& isOpml) {
     newChannels.clear();
     temporaryTree.Clear();
+    isOpml = false;
     pugi::xml_document document;
     // Without DOCTYPE processing no entity of the file is expanded and no other file is read.
     if (!document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto)) {
         return false;
     }
+    isOpml = std::string_view(document.document_element().name()) == "opml";
     auto root = std::make_unique<RssObject>();
     root->SetFlags(kImportedFolderFlags);
     temporaryTree.SetRoot(std::make_unique<RssTreeNode>(std::move(root)));
@@ -182,19 +183,35 @@ bool ImportOpml(const std::string& path, RssTree& temporaryTree,
     return true;
 }
 
+} // namespace
+
+bool ImportOpml(const std::string& path, RssTree& temporaryTree,
+                std::vector<RssChannelObject*>& newChannels) {
+    bool isOpml = false;
+    return ReadOutlineDocument(path, temporaryTree, newChannels, isOpml);
+}
+
+bool ReadOpmlFile(const std::string& path, OpmlFile& file) {
+    return ReadOutlineDocument(path, file.temporaryTree, file.newChannels, file.isOpml);
+}
+
 bool MergeOpml(RssChannelStore& store, const std::string& path, RssTreeNode& target) {
-    RssTree temporaryTree;
-    std::vector<RssChannelObject*> newChannels;
-    if (!ImportOpml(path, temporaryTree, newChannels)) {
+    OpmlFile file;
+    if (!ReadOpmlFile(path, file)) {
         return false;
     }
+    MergeOpmlFile(store, file, target);
+    return true;
+}
+
+void MergeOpmlFile(RssChannelStore& store, OpmlFile& file, RssTreeNode& target) {
     // Feeds already subscribed are dropped, and so is every listing of a feed after its first.
     std::unordered_set<std::u16string> subscribed;
     for (const RssChannelObject* channel : store.GetChannels()) {
         subscribed.insert(channel->GetLink());
     }
     std::vector<RssChannelObject*> added;
-    for (RssChannelObject* channel : newChannels) {
+    for (RssChannelObject* channel : file.newChannels) {
         if (subscribed.insert(channel->GetLink()).second) {
             added.push_back(channel);
         }
@@ -205,8 +222,9 @@ bool MergeOpml(RssChannelStore& store, const std::string& path, RssTreeNode& tar
         store.AddChannel(folder, std::make_unique<RssChannelObject>(*channel));
         node.GetParent()->RemoveChild(&node);
     }
+    file.newChannels.clear();
+    file.temporaryTree.Clear();
     SortByName(target);
-    return true;
 }
 
 bool ImportOpml(RssChannelStore& store, const std::string& path) {

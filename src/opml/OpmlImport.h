@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/RssTree.h"
+
 #include <string>
 #include <vector>
 
@@ -10,8 +12,6 @@ namespace quillan {
 
 class RssChannelObject;
 class RssChannelStore;
-class RssTree;
-class RssTreeNode;
 
 // An attribute our own exports put on the outlines of the reserved folders ("~!NEWS"...), which
 // they name by their display names; a top-level outline that carries it is that reserved folder.
@@ -30,6 +30,24 @@ bool ImportOpml(const std::string& path, RssTree& temporaryTree, std::vector<Rss
 // it needs; the first path element may name the target itself. The target's subtree is then
 // sorted. False, with nothing changed, when the file cannot be imported.
 bool MergeOpml(RssChannelStore& store, const std::string& path, RssTreeNode& target);
+
+// An OPML file read and not yet merged: what the import dialog reads on a thread of its own before
+// it merges on the window's thread, where the subscription tree may change.
+struct OpmlFile {
+    // As ImportOpml fills them.
+    RssTree temporaryTree;
+    std::vector<RssChannelObject*> newChannels;
+    // Whether the document element is "opml": any other well-formed document (a feed, a web page)
+    // is not a channel list, though it reads as one without channels.
+    bool isOpml = false;
+};
+
+// ImportOpml into the record, noting whether the document is an OPML one.
+bool ReadOpmlFile(const std::string& path, OpmlFile& file);
+
+// The merge of MergeOpml, of a file already read; the record's channels are moved into the store's
+// tree and the record is left empty.
+void MergeOpmlFile(RssChannelStore& store, OpmlFile& file, RssTreeNode& target);
 
 // Start-up's import of the default channel list: MergeOpml into the tree's root. False when the
 // store has no tree yet or the file cannot be imported.

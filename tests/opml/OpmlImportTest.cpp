@@ -140,6 +140,44 @@ TEST_F(OpmlImportTest, FileWithoutBodyOrOutlinesAddsNothing) {
     }
 }
 
+TEST_F(OpmlImportTest, ReadingTellsAnOpmlListFromOtherWellFormedDocuments) {
+    const struct {
+        std::string bytes;
+        bool isOpml;
+    } cases[] = {
+        {"<opml version=\"2.0\"><body/></opml>", true},
+        {"<rss version=\"2.0\"><channel><title>A feed</title></channel></rss>", false},
+        {"<html><body><outline text=\"F\"><outline text=\"C\" xmlUrl=\"http://c.example/\"/></outline>"
+         "</body></html>",
+         false},
+    };
+    for (const auto& testCase : cases) {
+        OpmlFile file;
+        file.isOpml = !testCase.isOpml;
+        EXPECT_TRUE(ReadOpmlFile(WriteOpml(testCase.bytes), file)) << testCase.bytes;
+        EXPECT_EQ(file.isOpml, testCase.isOpml) << testCase.bytes;
+    }
+    OpmlFile unreadable;
+    unreadable.isOpml = true;
+    EXPECT_FALSE(ReadOpmlFile(test::TestDataPath("opml/Malformed.opml"), unreadable));
+    EXPECT_FALSE(unreadable.isOpml);
+}
+
+TEST_F(OpmlImportTest, AFileReadFirstMergesAsMergeOpmlWould) {
+    RssChannelStore direct;
+    ASSERT_TRUE(direct.ResetToDefault());
+    ASSERT_TRUE(MergeOpml(direct, test::TestDataPath("opml/Basic.opml"), *direct.GetRoot()));
+
+    OpmlFile file;
+    ASSERT_TRUE(ReadOpmlFile(test::TestDataPath("opml/Basic.opml"), file));
+    EXPECT_TRUE(file.isOpml);
+    ASSERT_EQ(file.newChannels.size(), 5u);
+    MergeOpmlFile(store_, file, *store_.GetRoot());
+    EXPECT_EQ(Describe(*store_.GetRoot()), Describe(*direct.GetRoot()));
+    EXPECT_EQ(store_.GetChannels().size(), 5u);
+    EXPECT_TRUE(file.newChannels.empty());
+}
+
 TEST_F(OpmlImportTest, MergeCreatesOnlyTheFoldersOfAddedChannels) {
     ASSERT_TRUE(MergeOpml(store_, test::TestDataPath("opml/Basic.opml"), *store_.GetRoot()));
     const std::vector<std::string> expected = {
