@@ -46,6 +46,11 @@ public:
     // Whether the last search took a whole, well-formed answer.
     bool Succeeded() const { return request_.Succeeded(); }
     void Cancel() { request_.Cancel(); }
+    // Whether the last search ended with a 2xx answer that is not a feed list (a web page where the
+    // service's RSS was due), as against a search that got no answer or an error status.
+    bool WasAnsweredWithoutAFeed() const {
+        return !request_.IsRunning() && request_.HasResponse() && !request_.Succeeded();
+    }
 
     // Waits while the search runs, looking every kPollInterval and returning as soon as the request
     // ends. keepWaiting, when given, is asked at every look; its false cancels the search. Returns

@@ -92,17 +92,20 @@ TEST(FeedSearchTest, AnAnswerThatIsNotAFeedFailsTheSearch) {
     const struct {
         const char* name;
         LoopbackAnswer answer;
+        bool answeredWithoutAFeed;
     } cases[] = {
         {"HTML page",
          {200,
           "<html><head><title>Search</title></head><body><p>Try again<br></body></html>",
           "text/html",
-          {}}},
+          {}},
+         true},
         {"error status",
          {500,
           "<rss><channel><item><link>http://a.example/</link></item></channel></rss>",
           "application/rss+xml",
-          {}}},
+          {}},
+         false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -112,6 +115,7 @@ TEST(FeedSearchTest, AnAnswerThatIsNotAFeedFailsTheSearch) {
         ASSERT_TRUE(search.Search(u"news", FeedSearch::kResultCount));
         EXPECT_FALSE(search.Wait());
         EXPECT_TRUE(search.MakeCandidates().empty());
+        EXPECT_EQ(search.WasAnsweredWithoutAFeed(), testCase.answeredWithoutAFeed);
     }
 }
 
