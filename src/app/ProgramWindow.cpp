@@ -45,6 +45,18 @@ int ViewOfCommand(uint32_t command) {
     }
 }
 
+// The text size 0 to 2 a text size command sets.
+int TextSizeOfCommand(uint32_t command) {
+    switch (command) {
+    case kCommandTextSmall:
+        return 0;
+    case kCommandTextLarge:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
 } // namespace
 
 ProgramWindow::ProgramWindow(const std::string& home)
@@ -192,6 +204,20 @@ void ProgramWindow::RunCommand(uint32_t command) {
     case kCommandSearch:
         frame_.ToggleSearch();
         break;
+    case kCommandClearSearch:
+        // The box's text change reaches the frame, which shows every row again.
+        searchBox_->GetEdit().clear();
+        if (frame_.IsSearchOpen()) {
+            frame_.ToggleSearch();
+        }
+        break;
+    case kCommandTextSmall:
+    case kCommandTextMedium:
+    case kCommandTextLarge:
+        if (Widget* view = frame_.GetView(frame_.GetCurrentView())) {
+            view->SetTextSize(TextSizeOfCommand(command), true);
+        }
+        break;
     case kCommandLeftSoftKey:
         if (const uint32_t softKey = frame_.GetSoftKeyCommand();
             softKey != 0 && softKey != kCommandLeftSoftKey) {
@@ -283,6 +309,9 @@ MenuState ProgramWindow::GetMenuState() {
     state.canGoForward = frame_.IsForwardShown();
     state.sortDescending = frame_.IsSortDescending();
     state.searchOpen = frame_.IsSearchOpen();
+    if (const Widget* view = frame_.GetView(frame_.GetCurrentView())) {
+        state.textSize = view->GetTextSize();
+    }
     state.busy = services_.IsBusy();
     state.guideHasSelection = guide_.GetSelectedNode() != nullptr;
     state.channelSelected = channels_.CanUnsubscribe();

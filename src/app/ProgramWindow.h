@@ -48,6 +48,7 @@ public:
     GuideList& GetGuideList() { return guide_; }
     ChannelList& GetChannelList() { return channels_; }
     ProgramServices& GetServices() { return services_; }
+    MainMenu& GetMenu() { return *menu_; }
 
 protected:
     // QWidget: the orderly end: the services stopped, switched-off content removed, the tree saved.

@@ -1,5 +1,6 @@
 #include "app/ProgramWindow.h"
 
+#include "app/ProgramDriver.h"
 #include "config/Paths.h"
 #include "model/ReservedFolders.h"
 #include "model/RssChannelStore.h"
@@ -12,39 +13,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <chrono>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace quillan::test {
 namespace {
-
-// One application object for the whole test program, without a display.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        application_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[9] = "test_app";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-// Serves the event loop and ticks the frame until its slide has ended.
-void FinishSlides(MainFrame& frame) {
-    for (int tick = 0; tick < 200 && frame.IsSliding(); ++tick) {
-        QApplication::processEvents();
-        frame.Tick();
-    }
-}
 
 TEST(ProgramWindowTest, StartsOnHomeWalksToTheGuideAndSavesTheTreeAtExit) {
     TemporaryHome home;
@@ -112,12 +85,7 @@ TEST(ProgramWindowTest, RefreshAllFetchesTheChannelsAndTheHomeListCountsTheirSto
     ASSERT_TRUE(window.Start());
     window.show();
     window.RunCommand(kCommandRefreshAll);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (window.GetServices().GetController().IsRefreshing() &&
-           std::chrono::steady_clock::now() < deadline) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    EXPECT_FALSE(window.GetServices().GetController().IsRefreshing());
+    EXPECT_TRUE(ServeUntil([&window] { return !window.GetServices().GetController().IsRefreshing(); }));
     EXPECT_EQ(window.GetHomeList().GetRow(0).GetUnreadCount(), 3u);
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("(3)"))) << window.windowTitle().toStdString();
     window.close();
