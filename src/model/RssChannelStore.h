@@ -33,8 +33,8 @@ public:
     // (the tree and the channel list are then empty, and *error, when given, says why).
     bool LoadFromFile(const std::string& path, std::string* error = nullptr);
     // Replaces the channel store file atomically; false, with the old file untouched, when any write
-    // fails.
-    bool SaveToFile(const std::string& path);
+    // fails (and *error, when given, says why).
+    bool SaveToFile(const std::string& path, std::string* error = nullptr);
 
     // Deletes the tree and the channel list and builds the default skeleton.
     bool ResetToDefault();

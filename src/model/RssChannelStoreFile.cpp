@@ -71,22 +71,23 @@ bool RssChannelStore::LoadFromFile(const std::string& path, std::string* error) 
     return false;
 }
 
-bool RssChannelStore::SaveToFile(const std::string& path) {
+bool RssChannelStore::SaveToFile(const std::string& path, std::string* error) {
     AtomicFile file(path);
-    if (!file.IsOpen()) {
-        return false;
-    }
-    if (!WriteText(file, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<channelData>\r\n")) {
-        return false;
-    }
-    if (RssTreeNode* root = tree_.GetRoot()) {
+    bool written =
+        file.IsOpen() && WriteText(file, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<channelData>\r\n");
+    if (RssTreeNode* root = tree_.GetRoot(); written && root) {
         for (const auto& child : root->GetChildren()) {
             if (!WriteNode(file, *child)) {
-                return false;
+                written = false;
+                break;
             }
         }
     }
-    return WriteText(file, u"</channelData>\r\n") && file.Commit();
+    written = written && WriteText(file, u"</channelData>\r\n") && file.Commit();
+    if (!written && error) {
+        *error = file.GetError();
+    }
+    return written;
 }
 
 } // namespace quillan

@@ -82,9 +82,11 @@ bool ProgramServices::Shutdown(const std::function<void()>& serveWindow, std::st
         return true;
     }
     controller_->ExitCleanup(contentPath_);
-    if (!store_.SaveToFile(home_ + "MyChannels.xml")) {
+    std::string reason;
+    if (!store_.SaveToFile(home_ + "MyChannels.xml", &reason)) {
         if (error) {
-            *error = "the channel list could not be saved to " + home_ + "MyChannels.xml";
+            *error = "The channel list could not be saved: " + reason +
+                     ". The list as it was last saved is kept; changes made since then are lost.";
         }
         return false;
     }
