@@ -1,14 +1,31 @@
 #include "cli/WriterLock.h"
 
+#include "config/Settings.h"
+#include "config/SystemInfo.h"
 #include "platform/InstanceLock.h"
 
 #include <ostream>
 
 namespace quillan::cli {
 
+namespace {
+
+// The window takes a home that no version of the program has run in for the leftovers of an old
+// installation, and moves its channel tree aside. A home this front end writes is this version's,
+// so it is marked as such before anything is changed in it.
+void MarkHomeAsThisVersions(const std::string& home) {
+    Settings settings(home);
+    if (settings.GetLastRunVersion().empty()) {
+        settings.SetLastRunVersion(GetProgramVersion());
+    }
+}
+
+} // namespace
+
 bool TakeWriterLock(CliContext& context, InstanceLock& lock, int& status) {
     switch (lock.TryAcquire(context.home)) {
     case InstanceLockStatus::kAcquired:
+        MarkHomeAsThisVersions(context.home);
         return true;
     case InstanceLockStatus::kBusy: {
         const int holder = InstanceLock::GetHolderProcessId(context.home);
