@@ -4,9 +4,10 @@
 #include "config/Locale.h"
 #include "model/RssChannelStore.h"
 #include "services/FeedSearch.h"
-#include "ui/FolderChooser.h"
+#include "ui/DialogFolderList.h"
 #include "ui/ProgramMessageBox.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,11 +78,9 @@ FeedSearchDialog::FeedSearchDialog(FeedSearch& search, RssChannelStore& store,
     AddWidget(results_);
 
     AddHeading(kTextFolderLabel);
-    folders_ = new FolderChooser;
-    if (RssTreeNode* root = store_.GetRoot()) {
-        folders_->Fill(*root, selectedFolder, {});
-    }
-    AddWidget(folders_);
+    folderList_ = &AddList();
+    folders_ =
+        std::make_unique<DialogFolderList>(*folderList_, store_, FolderScope::kNewsFolders, selectedFolder);
 
     poll_.setInterval(FeedSearch::kPollInterval);
     connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
@@ -91,6 +90,10 @@ FeedSearchDialog::FeedSearchDialog(FeedSearch& search, RssChannelStore& store,
 }
 
 FeedSearchDialog::~FeedSearchDialog() = default;
+
+RssTreeNode* FeedSearchDialog::GetChosenFolder() const {
+    return folders_->GetChosenFolder();
+}
 
 bool FeedSearchDialog::StartSearch() {
     if (state_ != State::kQuery) {
@@ -116,7 +119,7 @@ bool FeedSearchDialog::OnDone() {
     if (state_ == State::kSearching) {
         return false;
     }
-    RssTreeNode* folder = folders_->GetChosenFolder();
+    RssTreeNode* folder = GetChosenFolder();
     std::vector<RssChannelObject*> added;
     for (int row = 0; folder != nullptr && row < results_->count(); ++row) {
         if (results_->item(row)->checkState() != Qt::Checked) {
@@ -174,8 +177,8 @@ void FeedSearchDialog::EnterState(State state) {
     query_->setEnabled(editable);
     searchButton_->setVisible(!searching);
     searchButton_->setEnabled(editable);
-    folders_->setVisible(!searching);
-    folders_->setEnabled(editable);
+    folderList_->setVisible(!searching);
+    folderList_->setEnabled(editable);
     progress_->setVisible(searching);
     status_->setVisible(state != State::kResults);
     resultHint_->setVisible(state == State::kResults);

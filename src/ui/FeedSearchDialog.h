@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -16,8 +17,8 @@ class QPushButton;
 
 namespace quillan {
 
+class DialogFolderList;
 class FeedSearch;
-class FolderChooser;
 class RssChannelStore;
 class RssTreeNode;
 
@@ -40,7 +41,8 @@ public:
     using Subscribed = std::function<void(const std::vector<RssChannelObject*>& channels)>;
 
     // `search` is the program's search object and `store` its tree; both must outlive the dialog.
-    // The folder list starts at `selectedFolder` when it holds it (else the news folder).
+    // The folder list, of the folders outside the weather folder, starts at `selectedFolder` (or the
+    // nearest folder above it that the list holds), else at the first.
     FeedSearchDialog(FeedSearch& search, RssChannelStore& store, const RssTreeNode* selectedFolder,
                      QWidget* parent = nullptr);
     ~FeedSearchDialog() override;
@@ -55,7 +57,9 @@ public:
     QLineEdit& GetQueryField() const { return *query_; }
     QPushButton& GetSearchButton() const { return *searchButton_; }
     QListWidget& GetResultList() const { return *results_; }
-    FolderChooser& GetFolderChooser() const { return *folders_; }
+    // The folder list, and the folder chosen in it.
+    QComboBox& GetFolderList() const { return *folderList_; }
+    RssTreeNode* GetChosenFolder() const;
     QProgressBar& GetProgress() const { return *progress_; }
     // The line under the query: the hint, "Searching...", or "No feeds found.".
     QLabel& GetStatusLine() const { return *status_; }
@@ -79,7 +83,8 @@ private:
     QProgressBar* progress_ = nullptr;
     QLabel* resultHint_ = nullptr;
     QListWidget* results_ = nullptr;
-    FolderChooser* folders_ = nullptr;
+    QComboBox* folderList_ = nullptr;
+    std::unique_ptr<DialogFolderList> folders_;
     QTimer poll_;
     State state_ = State::kQuery;
     // The feeds found, in the order of the list's rows.

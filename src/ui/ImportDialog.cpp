@@ -2,8 +2,9 @@
 
 #include "config/Locale.h"
 #include "model/RssChannelStore.h"
-#include "ui/FolderChooser.h"
+#include "ui/DialogFolderList.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -53,11 +54,9 @@ ImportDialog::ImportDialog(RssChannelStore& store, const RssTreeNode* selectedFo
     AddWidget(fileRow);
 
     AddHeading(kTextFolderLabel);
-    folders_ = new FolderChooser;
-    if (RssTreeNode* root = store_.GetRoot()) {
-        folders_->Fill(*root, selectedFolder, {.includeRoot = true, .includeWeather = false});
-    }
-    AddWidget(folders_);
+    folderList_ = &AddList();
+    folders_ = std::make_unique<DialogFolderList>(*folderList_, store_, FolderScope::kRootAndFolders,
+                                                  selectedFolder);
 
     reading_ = &AddText(kTextReading);
     progress_ = new QProgressBar;
@@ -79,6 +78,10 @@ ImportDialog::~ImportDialog() {
     }
 }
 
+RssTreeNode* ImportDialog::GetChosenFolder() const {
+    return folders_->GetChosenFolder();
+}
+
 QFileDialog& ImportDialog::Browse() {
     auto* chooser = new QFileDialog(this, windowTitle(), LastFolder(),
                                     GetLabelText(kTextOpmlFiles) + QStringLiteral(" (*.opml *.xml)"));
@@ -96,12 +99,12 @@ QFileDialog& ImportDialog::Browse() {
 
 bool ImportDialog::OnDone() {
     const std::string path = file_->text().trimmed().toStdString();
-    if (IsReading() || path.empty() || folders_->GetChosenFolder() == nullptr) {
+    if (IsReading() || path.empty() || GetChosenFolder() == nullptr) {
         return false;
     }
     file_->setEnabled(false);
     browse_->setEnabled(false);
-    folders_->setEnabled(false);
+    folderList_->setEnabled(false);
     GetDoneButton().setEnabled(false);
     reading_->show();
     progress_->show();
@@ -124,7 +127,7 @@ void ImportDialog::Poll() {
     progress_->hide();
     file_->setEnabled(true);
     browse_->setEnabled(true);
-    folders_->setEnabled(true);
+    folderList_->setEnabled(true);
     GetDoneButton().setEnabled(true);
     if (!readOk_) {
         ShowMessage(QMessageBox::Critical, QString::fromStdU16String(GetLocaleText(
@@ -142,7 +145,7 @@ void ImportDialog::Poll() {
 
 void ImportDialog::Merge() {
     const size_t before = store_.GetChannels().size();
-    MergeOpmlFile(store_, read_, *folders_->GetChosenFolder());
+    MergeOpmlFile(store_, read_, *GetChosenFolder());
     const size_t added = store_.GetChannels().size() - before;
     if (onImported_) {
         onImported_(added);

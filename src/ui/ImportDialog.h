@@ -6,9 +6,11 @@
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
+class QComboBox;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
@@ -17,7 +19,7 @@ class QPushButton;
 
 namespace quillan {
 
-class FolderChooser;
+class DialogFolderList;
 class RssChannelStore;
 class RssTreeNode;
 
@@ -33,8 +35,8 @@ public:
     // be saved).
     using Imported = std::function<void(size_t added)>;
 
-    // `store` must outlive the dialog. The folder list starts at `selectedFolder` when it holds
-    // it, else at the news folder.
+    // `store` must outlive the dialog. The folder list, of the root and every folder, starts at
+    // `selectedFolder`, else at the root.
     ImportDialog(RssChannelStore& store, const RssTreeNode* selectedFolder, QWidget* parent = nullptr);
     // Waits for a file still being read.
     ~ImportDialog() override;
@@ -49,7 +51,9 @@ public:
     bool IsReading() const { return reader_.joinable(); }
 
     QLineEdit& GetFileField() const { return *file_; }
-    FolderChooser& GetFolderChooser() const { return *folders_; }
+    // The folder list, and the folder chosen in it.
+    QComboBox& GetFolderList() const { return *folderList_; }
+    RssTreeNode* GetChosenFolder() const;
     QProgressBar& GetProgress() const { return *progress_; }
 
 protected:
@@ -64,7 +68,8 @@ private:
     // Controls, owned by the frame.
     QLineEdit* file_ = nullptr;
     QPushButton* browse_ = nullptr;
-    FolderChooser* folders_ = nullptr;
+    QComboBox* folderList_ = nullptr;
+    std::unique_ptr<DialogFolderList> folders_;
     QLabel* reading_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QTimer poll_;

@@ -7,8 +7,8 @@
 #include "services/FakeFeedSearchService.h"
 #include "services/FeedSearch.h"
 #include "support/TemporaryDirectory.h"
-#include "ui/FolderChooser.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,7 +69,7 @@ TEST_F(FeedSearchDialogTest, TickedFeedsAreSubscribedInTheChosenFolder) {
                           {"Beta", "https://beta.example/feed", "", ""},
                           {"Gamma", "http://gamma.example/atom", "", ""}});
     auto page = OpenPage(tech_);
-    EXPECT_EQ(page->GetFolderChooser().GetChosenFolder(), tech_);
+    EXPECT_EQ(page->GetChosenFolder(), tech_);
     Search(*page, "space & time");
 
     ASSERT_EQ(page->GetState(), FeedSearchDialog::State::kResults);
@@ -81,11 +81,11 @@ TEST_F(FeedSearchDialogTest, TickedFeedsAreSubscribedInTheChosenFolder) {
     EXPECT_EQ(list.item(0)->text().toStdString(), "Alpha news\nhttp://alpha.example/rss");
     EXPECT_TRUE(list.isVisible());
     EXPECT_FALSE(page->GetQueryField().isEnabled());
-    EXPECT_FALSE(page->GetFolderChooser().isEnabled());
-    ASSERT_TRUE(SaveScreenshot(*page, "feed-search-results"));
+    EXPECT_FALSE(page->GetFolderList().isEnabled());
 
     list.item(0)->setCheckState(Qt::Checked);
     list.item(2)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(SaveScreenshot(*page, "feed-search-results"));
     page->PressDone();
     EXPECT_EQ(page->result(), QDialog::Accepted);
 
@@ -105,7 +105,7 @@ TEST_F(FeedSearchDialogTest, CancellingAfterTheResultsAddsNothing) {
     service_.AnswerFeeds({{"Alpha", "http://alpha.example/rss", "", ""}});
     auto page = OpenPage();
     // Without a folder chosen in the guide the news folder is the target.
-    EXPECT_EQ(page->GetFolderChooser().GetChosenFolder(), store_.FindReservedFolder(ReservedFolders::kNews));
+    EXPECT_EQ(page->GetChosenFolder(), store_.FindReservedFolder(ReservedFolders::kNews));
     Search(*page, "alpha");
     ASSERT_EQ(page->GetResultList().count(), 1);
     page->GetResultList().item(0)->setCheckState(Qt::Checked);
@@ -159,7 +159,7 @@ TEST_F(FeedSearchDialogTest, ThePageKeepsServingEventsWhileTheServiceIsSilent) {
     QTest::keyClick(&page->GetQueryField(), Qt::Key_Return);
     ASSERT_EQ(page->GetState(), FeedSearchDialog::State::kSearching);
     EXPECT_FALSE(page->GetQueryField().isVisible());
-    EXPECT_FALSE(page->GetFolderChooser().isVisible());
+    EXPECT_FALSE(page->GetFolderList().isVisible());
     EXPECT_EQ(page->GetStatusLine().text().toStdString(), PageText(2));
     // The progress moves at every poll while the request hangs, so the loop is never held up.
     const QProgressBar& progress = page->GetProgress();

@@ -7,8 +7,8 @@
 #include "platform/Files.h"
 #include "platform/Utf.h"
 #include "support/TemporaryDirectory.h"
-#include "ui/FolderChooser.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -60,8 +60,10 @@ protected:
 
 TEST_F(ImportDialogTest, AnOpmlListIsMergedIntoTheChosenFolder) {
     auto dialog = OpenDialog(news_);
-    EXPECT_EQ(dialog->GetFolderChooser().GetChosenFolder(), news_);
-    ASSERT_TRUE(dialog->GetFolderChooser().Select(tech_));
+    EXPECT_EQ(dialog->GetChosenFolder(), news_);
+    QComboBox& folders = dialog->GetFolderList();
+    folders.setCurrentIndex(folders.findText("Tech", Qt::MatchEndsWith));
+    ASSERT_EQ(dialog->GetChosenFolder(), tech_);
     Import(*dialog, TestDataPath("opml/Basic.opml"));
 
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
