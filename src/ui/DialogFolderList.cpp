@@ -11,14 +11,13 @@ namespace quillan {
 namespace {
 
 constexpr unsigned kRootLabel = 47;
-// Spaces of indentation per level below the top.
-constexpr int kIndent = 3;
+const QString kPathSeparator = QStringLiteral(" \u203A ");
 
-void CollectFolders(RssTreeNode& node, std::vector<std::pair<RssTreeNode*, int>>& folders, int depth) {
+void CollectFolders(RssTreeNode& node, std::vector<RssTreeNode*>& folders) {
     for (const std::unique_ptr<RssTreeNode>& child : node.GetChildren()) {
         if (!child->IsChannel()) {
-            folders.emplace_back(child.get(), depth);
-            CollectFolders(*child, folders, depth + 1);
+            folders.push_back(child.get());
+            CollectFolders(*child, folders);
         }
     }
 }
@@ -32,17 +31,15 @@ DialogFolderList::DialogFolderList(QComboBox& list, RssChannelStore& store, Fold
     if (root == nullptr) {
         return;
     }
-    std::vector<std::pair<RssTreeNode*, int>> tree;
+    std::vector<RssTreeNode*> tree;
     if (scope == FolderScope::kRootAndFolders) {
-        tree.emplace_back(root, 0);
-        CollectFolders(*root, tree, 1);
-    } else {
-        CollectFolders(*root, tree, 0);
+        tree.push_back(root);
     }
-    for (const auto& [folder, depth] : tree) {
+    CollectFolders(*root, tree);
+    for (RssTreeNode* folder : tree) {
         const bool weather = IsInWeatherFolder(folder);
         if (scope == FolderScope::kRootAndFolders || weather == (scope == FolderScope::kWeatherFolders)) {
-            AddFolder(*folder, depth);
+            AddFolder(*folder);
         }
     }
     for (const RssTreeNode* node = preferred; node != nullptr; node = node->GetParent()) {
@@ -55,12 +52,18 @@ DialogFolderList::DialogFolderList(QComboBox& list, RssChannelStore& store, Fold
     list_.setCurrentIndex(folders_.empty() ? -1 : 0);
 }
 
-void DialogFolderList::AddFolder(RssTreeNode& folder, int depth) {
-    const std::u16string name = folder.GetParent() == nullptr
-                                    ? GetLocaleText(kRootLabel)
-                                    : GetFolderDisplayName(folder.GetObject().GetName());
-    list_.addItem(QString(depth * kIndent, QLatin1Char(' ')) + QString::fromStdU16String(name),
-                  qlonglong(folders_.size()));
+void DialogFolderList::AddFolder(RssTreeNode& folder) {
+    // A folder is shown by its path of display names below the root, so that a closed list tells
+    // two folders of one name apart.
+    QString path;
+    for (const RssTreeNode* node = &folder; node->GetParent() != nullptr; node = node->GetParent()) {
+        const QString name = QString::fromStdU16String(GetFolderDisplayName(node->GetObject().GetName()));
+        path = path.isEmpty() ? name : name + kPathSeparator + path;
+    }
+    if (path.isEmpty()) {
+        path = QString::fromStdU16String(GetLocaleText(kRootLabel));
+    }
+    list_.addItem(path, qlonglong(folders_.size()));
     folders_.push_back(&folder);
 }
 

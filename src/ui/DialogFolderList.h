@@ -19,8 +19,8 @@ enum class FolderScope {
     kWeatherFolders,
 };
 
-// Fills a dialog's spin list with the folders of the tree in tree order, each under its display name
-// indented by its depth, and tells which one is chosen.
+// Fills a dialog's spin list with the folders of the tree in tree order, each under its path of
+// display names ("News & RSS › Tech"), and tells which one is chosen.
 class DialogFolderList {
 public:
     // Selects `preferred`, or the nearest folder above it that the list holds, else the first.
@@ -32,7 +32,7 @@ public:
     int GetFolderCount() const { return int(folders_.size()); }
 
 private:
-    void AddFolder(RssTreeNode& folder, int depth);
+    void AddFolder(RssTreeNode& folder);
 
     QComboBox& list_;
     std::vector<RssTreeNode*> folders_; // in list order; the tree owns them

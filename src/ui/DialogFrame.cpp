@@ -137,6 +137,10 @@ QLabel& DialogFrame::AddHeading(unsigned id) {
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
+    // A heading below other controls starts a new group.
+    if (content_->count() > 1) {
+        label->setContentsMargins(0, kMargin / 2, 0, 0);
+    }
     AddWidget(label);
     return *label;
 }

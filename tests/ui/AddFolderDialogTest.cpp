@@ -35,7 +35,8 @@ TEST_F(AddFolderDialogTest, TheListHoldsRootAndEveryFolderWithThePreferredOneCho
     for (int index = 0; index < list.count(); ++index) {
         texts << list.itemText(index).trimmed();
     }
-    EXPECT_EQ(texts, (QStringList{"Root", "News & RSS", "Tech", "Podcasts", "Weather"}));
+    EXPECT_EQ(texts, (QStringList{"Root", "News & RSS", QStringLiteral("News & RSS \u203A Tech"), "Podcasts",
+                                  "Weather"}));
     EXPECT_EQ(list.currentIndex(), 2);
     ASSERT_TRUE(test::SaveDialogScreenshot(dialog, "dialog-add-folder"));
 }

@@ -70,6 +70,7 @@ TEST_F(SettingsPageDialogTest, PodcastPageHandsTheRequestSystemTheAudioLimit) {
             settings_, [&](uint32_t audioLimit) { limit = audioLimit; }, nullptr);
         page.GetAudioBox().setChecked(check.audio);
         page.GetEpisodeList().setCurrentIndex(check.episodeIndex);
+        ASSERT_TRUE(test::SaveDialogScreenshot(page, "settings-podcast"));
         page.PressDone();
         EXPECT_EQ(settings_.GetDownloadAudio(), check.audio ? 1u : 0u);
         EXPECT_EQ(settings_.GetDownloadTimeIndex(), uint32_t(check.episodeIndex));
@@ -101,6 +102,7 @@ TEST_F(SettingsPageDialogTest, WeatherPageStoresTheScaleOfTheCheckedButton) {
     EXPECT_TRUE(page.GetFahrenheitButton().isChecked());
     page.GetCelsiusButton().setChecked(true);
     EXPECT_FALSE(page.GetFahrenheitButton().isChecked());
+    ASSERT_TRUE(test::SaveDialogScreenshot(page, "settings-weather"));
     page.PressDone();
     EXPECT_EQ(settings_.GetTemperatureScale(), 1u);
 }
@@ -109,6 +111,7 @@ TEST_F(SettingsPageDialogTest, EmailPageListsTheAccountsAndStoresThePosition) {
     EmailPage page(settings_, {"Outbox", "Work", "Home"}, nullptr);
     EXPECT_EQ(ListTexts(page.GetAccountList()), (QStringList{"Outbox", "Work", "Home"}));
     EXPECT_EQ(page.GetAccountList().currentIndex(), 0);
+    ASSERT_TRUE(test::SaveDialogScreenshot(page, "settings-email"));
     page.GetAccountList().setCurrentIndex(2);
     page.PressDone();
     EXPECT_EQ(settings_.GetEmailIndex(), 2u);
@@ -129,6 +132,7 @@ TEST_F(SettingsPageDialogTest, LanguagePageTellsOfTheRestartOnlyWhenTheLanguageC
         page.SetMessagePresenter(answers.Presenter());
         EXPECT_EQ(ListTexts(page.GetLanguageList()), (QStringList{"English", "Deutsch"}));
         page.GetLanguageList().setCurrentIndex(chosen);
+        ASSERT_TRUE(test::SaveDialogScreenshot(page, "settings-language"));
         page.PressDone();
         EXPECT_EQ(settings_.GetLanguageId(), uint32_t(chosen));
         if (chosen == 0) {
