@@ -177,6 +177,21 @@ std::u16string MainFrame::GetViewTitle(int index) const {
     return IsValidIndex(index) ? views_[size_t(index)].title : std::u16string();
 }
 
+void MainFrame::SetViewSoftKey(int index, std::u16string label, uint32_t command) {
+    if (!IsValidIndex(index)) {
+        return;
+    }
+    views_[size_t(index)].label = std::move(label);
+    views_[size_t(index)].softKeyCommand = command;
+    if (index == current_) {
+        NotifySoftKey(0, 1);
+    }
+}
+
+std::u16string MainFrame::GetViewSoftKeyLabel(int index) const {
+    return IsValidIndex(index) ? views_[size_t(index)].label : std::u16string();
+}
+
 std::u16string MainFrame::GetSoftKeyLabel() const {
     if (!IsValidIndex(current_)) {
         return {};
@@ -267,7 +282,7 @@ void MainFrame::SetProgress(ProgressBar& bar, int value, int maximum) {
 
 Size MainFrame::GetViewSize() const {
     const Size size = GetSize();
-    return Size{size.width, size.height - headerHeight_};
+    return Size{size.width, size.height - GetHeaderBottom()};
 }
 
 Rect MainFrame::GetButtonRect(HeaderButton button) const {
@@ -315,6 +330,7 @@ bool MainFrame::OnCreate(HostWindow*) {
     }
     headerHeight_ = std::max(28, headerFont_.GetHeight() + 13);
     LayoutProgressBars();
+    LayoutPlayer();
     LayoutViews();
     return true;
 }
@@ -322,6 +338,7 @@ bool MainFrame::OnCreate(HostWindow*) {
 void MainFrame::Resize(int width, int height, bool redraw) {
     Widget::Resize(width, height, false);
     LayoutProgressBars();
+    LayoutPlayer();
     LayoutViews();
     if (!sliding_ && current_ >= 0) {
         offset_ = GetStripPosition(current_);
@@ -379,6 +396,8 @@ bool MainFrame::Tick() {
             moving = true;
         }
     }
+    // The player draws its own changes.
+    const bool playerMoving = TickPlayer();
     if (sliding_) {
         AdvanceSlide();
         moving = true;
@@ -388,7 +407,7 @@ bool MainFrame::Tick() {
     if (moving) {
         Invalidate(true);
     }
-    return moving || viewMoving;
+    return moving || viewMoving || playerMoving;
 }
 
 void MainFrame::AdvanceSlide() {

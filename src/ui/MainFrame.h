@@ -2,9 +2,11 @@
 
 #include "ui/Font.h"
 #include "ui/MainFrameListener.h"
+#include "ui/PlayerBar.h"
 #include "ui/ProgressBar.h"
 #include "ui/SearchBox.h"
 #include "ui/SearchableView.h"
+#include "ui/SeekBar.h"
 #include "ui/Widget.h"
 
 #include <array>
@@ -38,6 +40,11 @@ public:
     // A fired button is drawn highlighted from this value down to 0, lowered by the step a tick.
     static constexpr uint8_t kFlashStart = 16;
     static constexpr uint8_t kFlashStep = 4;
+    // The player strip below the header, while shown.
+    static constexpr int kPlayerStripHeight = 12;
+    // While a podcast plays, the header turns between the view's title and the player's display
+    // after this long.
+    static constexpr uint32_t kPlayerAlternationMilliseconds = 5000;
 
     MainFrame();
 
@@ -71,6 +78,9 @@ public:
     // The header title of the view (the Headline and Story views show their channel's and story's).
     void SetViewTitle(int index, std::u16string title, bool redraw);
     std::u16string GetViewTitle(int index) const;
+    // Relabels a view's soft key; the window hears of it when the view is current.
+    void SetViewSoftKey(int index, std::u16string label, uint32_t command);
+    std::u16string GetViewSoftKeyLabel(int index) const;
 
     // "Done" while the search box is open on a searchable view, else the current view's label.
     std::u16string GetSoftKeyLabel() const;
@@ -94,6 +104,21 @@ public:
     const ProgressBar& GetLoadingBar() const { return loadingBar_; }
 
     int GetHeaderHeight() const { return headerHeight_; }
+    // Where the views begin: below the header and, while shown, the player strip.
+    int GetHeaderBottom() const { return headerHeight_ + (playerShown_ ? kPlayerStripHeight : 0); }
+
+    // The podcast player, shown in the header's title place, and the strip's seek bar.
+    PlayerBar& GetPlayerBar() { return player_; }
+    const PlayerBar& GetPlayerBar() const { return player_; }
+    SeekBar& GetSeekBar() { return seekBar_; }
+    // Shows or hides the player strip: the header grows by its height and every view shrinks by as
+    // much. While shown, buttons A and B are play/pause and the volume step.
+    void ShowPlayerStrip(bool show);
+    bool IsPlayerStripShown() const { return playerShown_; }
+    Rect GetSeekBarRect() const;
+    // The header shows the player's display instead of the title: while it does not play, and
+    // every other turn of the alternation while it does.
+    bool IsPlayerDisplayShown() const;
     // The size every view is made at: the frame less the header.
     Size GetViewSize() const;
     Rect GetButtonRect(HeaderButton button) const;
@@ -154,6 +179,13 @@ private:
     void SetProgress(ProgressBar& bar, int value, int maximum);
     void PaintHeader(Canvas& canvas);
     void PaintButton(Canvas& canvas, HeaderButton button, uint32_t command);
+    // The player strip: its widgets' places, its tick, its header buttons and seeking by pen.
+    void LayoutPlayer();
+    bool TickPlayer();
+    void PaintPlayer(Canvas& canvas);
+    void PaintPlayerButtons(Canvas& canvas);
+    bool OnPlayerPenDown(Point point);
+    void SeekAt(int x);
     // Hands a pen event to the current view in its coordinates; false when there is none.
     bool ForwardToView(PointerEvent& event, bool (Widget::*handler)(PointerEvent&));
     Widget* GetCurrentWidget() const;
@@ -180,6 +212,11 @@ private:
     uint32_t slideStart_ = 0;
     bool sliding_ = false;
     MainFrameListener* listener_ = nullptr;
+    PlayerBar player_;
+    SeekBar seekBar_;
+    bool playerShown_ = false;
+    bool playerAlternate_ = false;
+    uint32_t playerAlternateTime_ = 0;
 };
 
 } // namespace quillan

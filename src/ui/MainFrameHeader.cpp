@@ -28,7 +28,7 @@ GlyphPainter::Colors GetFlashColors(uint8_t flash) {
 
 void MainFrame::Paint(Canvas& canvas, const Rect&) {
     const Size size = GetSize();
-    canvas.FillRect(Rect{0, headerHeight_, size.width, size.height}, Brush(GetBackColor()));
+    canvas.FillRect(Rect{0, GetHeaderBottom(), size.width, size.height}, Brush(GetBackColor()));
     for (int index = 0; index < GetViewCount(); ++index) {
         const ViewEntry& entry = views_[size_t(index)];
         if (entry.view == nullptr || !entry.view->IsVisible() || (!entry.available && index != current_)) {
@@ -36,7 +36,7 @@ void MainFrame::Paint(Canvas& canvas, const Rect&) {
         }
         const int left = GetStripPosition(index) - offset_;
         if (left < size.width && left + size.width > 0) {
-            entry.view->Present(canvas, Point{left, headerHeight_});
+            entry.view->Present(canvas, Point{left, GetHeaderBottom()});
         }
     }
     PaintHeader(canvas);
@@ -80,7 +80,10 @@ void MainFrame::PaintHeader(Canvas& canvas) {
                                         GetButtonRect(HeaderButton::Forward));
     }
     int titleRight = width - 4;
-    if (IsValidIndex(current_)) {
+    if (playerShown_) {
+        PaintPlayerButtons(canvas);
+        titleRight = GetButtonRect(HeaderButton::A).left - 4;
+    } else if (IsValidIndex(current_)) {
         const ViewEntry& entry = views_[size_t(current_)];
         if (entry.buttonA != 0) {
             PaintButton(canvas, HeaderButton::A, entry.buttonA);
@@ -99,6 +102,12 @@ void MainFrame::PaintHeader(Canvas& canvas) {
     if (bar != nullptr && progressFits_) {
         const Rect place = GetProgressRect();
         bar->Present(canvas, Point{place.left, place.top});
+    }
+    if (playerShown_) {
+        PaintPlayer(canvas);
+        if (IsPlayerDisplayShown()) {
+            return;
+        }
     }
     if (!IsValidIndex(current_) || titleRight <= titleLeft) {
         return;

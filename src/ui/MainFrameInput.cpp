@@ -79,7 +79,7 @@ bool MainFrame::ForwardToView(PointerEvent& event, bool (Widget::*handler)(Point
     }
     const Point point = event.GetPoint();
     const int left = GetStripPosition(current_) - offset_;
-    event.SetPoint(Point{point.x - left, point.y - headerHeight_});
+    event.SetPoint(Point{point.x - left, point.y - GetHeaderBottom()});
     const bool used = (view->*handler)(event);
     event.SetPoint(point);
     return used;
@@ -91,7 +91,7 @@ bool MainFrame::OnPenDown(PointerEvent& event) {
         return used;
     }
     const Point point = event.GetPoint();
-    if (point.y >= headerHeight_) {
+    if (point.y >= GetHeaderBottom()) {
         return ForwardToView(event, &Widget::OnPenDown);
     }
     // The two arrows overlap by two pixels: a tap there counts for Back, tested first.
@@ -100,6 +100,10 @@ bool MainFrame::OnPenDown(PointerEvent& event) {
     } else if (forwardShown_ && current_ < GetViewCount() - 1 &&
                GetButtonRect(HeaderButton::Forward).Contains(point)) {
         Fire(HeaderButton::Forward);
+    } else if (playerShown_) {
+        if (!OnPlayerPenDown(point)) {
+            return used;
+        }
     } else if (IsValidIndex(current_) && views_[size_t(current_)].buttonA != 0 &&
                GetButtonRect(HeaderButton::A).Contains(point)) {
         Fire(HeaderButton::A);
@@ -115,17 +119,27 @@ bool MainFrame::OnPenDown(PointerEvent& event) {
 
 bool MainFrame::OnPenMove(PointerEvent& event) {
     const bool used = Widget::OnPenMove(event);
+    if (CanAct(event) && seekBar_.IsDragging()) {
+        SeekAt(event.GetPoint().x);
+        event.SetHandled();
+        return true;
+    }
     return CanAct(event) ? ForwardToView(event, &Widget::OnPenMove) : used;
 }
 
 bool MainFrame::OnPenUp(PointerEvent& event) {
     const bool used = Widget::OnPenUp(event);
+    if (CanAct(event) && seekBar_.IsDragging()) {
+        seekBar_.SetDragging(false);
+        event.SetHandled();
+        return true;
+    }
     return CanAct(event) ? ForwardToView(event, &Widget::OnPenUp) : used;
 }
 
 bool MainFrame::OnDoubleTap(PointerEvent& event) {
     const bool used = Widget::OnDoubleTap(event);
-    if (!CanAct(event) || event.GetPoint().y < headerHeight_) {
+    if (!CanAct(event) || event.GetPoint().y < GetHeaderBottom()) {
         return used;
     }
     return ForwardToView(event, &Widget::OnDoubleTap);
