@@ -1,4 +1,5 @@
 #include "app/ProgramWindow.h"
+#include "app/ScreenshotTour.h"
 #include "config/Paths.h"
 #include "net/DataConnection.h"
 #include "platform/InstanceLock.h"
@@ -66,7 +67,7 @@ int RunDemo(const QString& screenshotPath) {
 
 // The reader: one window per home. A second start on a home whose window is open brings that
 // window to the front and ends.
-int RunProgram(const QString& screenshotPath) {
+int RunProgram(const QString& screenshotPath, const QString& tourDirectory) {
     const std::string home = quillan::GetProgramDirectory();
     quillan::InstanceLock lock;
     if (lock.TryAcquire(home) != quillan::InstanceLockStatus::kAcquired) {
@@ -91,6 +92,17 @@ int RunProgram(const QString& screenshotPath) {
     quillan::ConnectionErrorBox connectionErrors(&window);
     const quillan::ScopedConnectionErrorReporter reporting(connectionErrors);
     window.show();
+    if (!tourDirectory.isEmpty()) {
+        quillan::ScreenshotTour tour(window, tourDirectory);
+        const bool saved = tour.Run();
+        window.close();
+        if (!saved) {
+            std::fprintf(stderr, "quillan: the screenshot %s could not be saved\n",
+                         qPrintable(tour.GetError()));
+            return 1;
+        }
+        return 0;
+    }
     if (!screenshotPath.isEmpty()) {
         QApplication::processEvents();
         const QImage picture = window.grab().toImage();
@@ -121,6 +133,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption screenshotOption(
         QStringLiteral("screenshot"), QStringLiteral("Save a picture of the window to <file> and quit."),
         QStringLiteral("file"));
+    const QCommandLineOption tourOption(
+        QStringLiteral("screenshots"),
+        QStringLiteral("Walk through the views, save a picture of each into <directory> and quit."),
+        QStringLiteral("directory"));
+    parser.addOption(tourOption);
     parser.addOption(demoOption);
     parser.addOption(screenshotOption);
     parser.process(application);
@@ -132,5 +149,6 @@ int main(int argc, char** argv) {
     if (parser.isSet(demoOption)) {
         return RunDemo(parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString());
     }
-    return RunProgram(parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString());
+    return RunProgram(parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString(),
+                      parser.isSet(tourOption) ? parser.value(tourOption) : QString());
 }

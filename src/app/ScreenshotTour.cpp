@@ -1,0 +1,80 @@
+#include "app/ScreenshotTour.h"
+
+#include "app/ProgramWindow.h"
+#include "shell/MenuCommands.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <utility>
+
+namespace quillan {
+
+namespace {
+
+constexpr int kSettleMilliseconds = 1500;
+
+} // namespace
+
+ScreenshotTour::ScreenshotTour(ProgramWindow& window, QString directory)
+    : window_(window), directory_(std::move(directory)) {}
+
+void ScreenshotTour::Settle(int milliseconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < milliseconds || window_.GetFrame().IsSliding() ||
+           window_.GetChannelList().HasBackgroundWork()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (elapsed.elapsed() > 20 * milliseconds) {
+            break;
+        }
+    }
+}
+
+bool ScreenshotTour::Save(const QString& name) {
+    Settle(kSettleMilliseconds);
+    const QString path = QDir(directory_).filePath(name);
+    const QImage picture = window_.grab().toImage();
+    if (picture.isNull() || !picture.save(path, "PNG")) {
+        error_ = path;
+        return false;
+    }
+    return true;
+}
+
+void ScreenshotTour::ShowGuideOpened() {
+    window_.GetHomeList().SetCurrent(0);
+    window_.RunCommand(kCommandHomeGuide);
+    GuideList& guide = window_.GetGuideList();
+    // Every folder of the category opened, so that the picture shows the tree's depth.
+    for (int index = 0; index < guide.GetItemCount(); ++index) {
+        const GuideRow& row = guide.GetRow(index);
+        if (row.IsFolder() && !guide.IsExpanded(&row.GetNode())) {
+            guide.SetExpanded(row.GetNode(), true);
+        }
+    }
+    guide.SetCurrent(1);
+}
+
+bool ScreenshotTour::Run() {
+    if (!QDir().mkpath(directory_)) {
+        error_ = directory_;
+        return false;
+    }
+    if (!Save(QStringLiteral("home.png"))) {
+        return false;
+    }
+    ShowGuideOpened();
+    if (!Save(QStringLiteral("guide.png"))) {
+        return false;
+    }
+    window_.RunCommand(kCommandGoHome);
+    Settle(kSettleMilliseconds);
+    window_.GetHomeList().SetCurrent(0);
+    window_.RunCommand(kCommandGoChannel);
+    window_.GetChannelList().SetCurrent(1);
+    return Save(QStringLiteral("channel.png"));
+}
+
+} // namespace quillan

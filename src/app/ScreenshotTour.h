@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace quillan {
+
+class ProgramWindow;
+
+// Walks a started program window through its views the way a reader would and saves a picture of
+// each (home.png, guide.png, channel.png) into a directory; the pictures of the documentation are
+// made this way.
+class ScreenshotTour {
+public:
+    ScreenshotTour(ProgramWindow& window, QString directory);
+
+    // Saves every picture; false, with the name of the one that failed in GetError, when a picture
+    // could not be written.
+    bool Run();
+    const QString& GetError() const { return error_; }
+
+private:
+    // Serves the window's events for a while, so that slides end, background builds finish and
+    // favicons arrive from the image cache.
+    void Settle(int milliseconds);
+    bool Save(const QString& name);
+    void ShowGuideOpened();
+
+    ProgramWindow& window_;
+    QString directory_;
+    QString error_;
+};
+
+} // namespace quillan
