@@ -339,6 +339,14 @@ bool GuideList::DeleteSelected() {
     return true;
 }
 
+bool GuideList::Tick() {
+    if (imageCache_ != nullptr && imageCache_->IsChanged()) {
+        imageCache_->ClearChanged();
+        RestyleRows(true);
+    }
+    return ListWidget::Tick();
+}
+
 void GuideList::RestyleRows(bool redraw) {
     ++styleGeneration_;
     if (redraw) {

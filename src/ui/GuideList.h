@@ -106,6 +106,8 @@ public:
     // Widget:
     bool OnCreate(HostWindow* window) override;
     void Paint(Canvas& canvas, const Rect& clip) override;
+    // Draws the rows anew when the image cache has decoded another favicon.
+    bool Tick() override;
     bool OnKeyUp(KeyEvent& event) override;
     bool OnChar(KeyEvent& event) override;
     bool OnPenDown(PointerEvent& event) override;

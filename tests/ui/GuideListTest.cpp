@@ -407,8 +407,11 @@ TEST_F(GuideListTest, ChannelIconsComeFromTheImageCacheByChannelNumber) {
         std::lock_guard guard(lock);
         EXPECT_EQ(paths.size(), 1u);
     }
-    // Once the rows render anew the picture stands in the icon's place beside the expand box column.
-    list.RestyleRows(true);
+    // The next tick sees the cache changed and draws the rows anew: the picture stands in the
+    // icon's place beside the expand box column.
+    EXPECT_TRUE(cache.IsChanged());
+    list.Tick();
+    EXPECT_FALSE(cache.IsChanged());
     const Rect box = GuideList::ComputeExpandBox(list.ComputeRowRect(3), 0);
     const Color icon = list.GetCanvas().GetPixel(box.right + 10, box.top + box.GetHeight() / 2);
     EXPECT_EQ(icon.GetValue(), 0x00FF00u);
