@@ -139,6 +139,12 @@ bool ShareDialog::OnDone() {
     return false;
 }
 
+void ShareDialog::done(int result) {
+    if (!IsSending()) {
+        DialogFrame::done(result);
+    }
+}
+
 void ShareDialog::Poll() {
     if (!sendDone_.load(std::memory_order_acquire)) {
         return;

@@ -52,6 +52,9 @@ public:
 protected:
     // DialogFrame: checks the chosen contact and starts sending.
     bool OnDone() override;
+    // QDialog: the dialog does not close while a message is being sent (the exchange cannot be
+    // called off, and waiting for it would hold up the window).
+    void done(int result) override;
 
 private:
     void ShowMatches(const QString& typed);

@@ -69,7 +69,13 @@ TEST_F(ShareDialogTest, TheContactFoundByTypingGetsTheStoryThroughTheAccountsSer
     EXPECT_EQ(dialog->GetContactList().currentItem()->text(),
               "Ada Lovelace\nada@example.org; countess@example.org");
     ASSERT_TRUE(SaveScreenshot(*dialog, "share-dialog"));
-    PressDoneAndWait(*dialog);
+    dialog->PressDone();
+    ASSERT_TRUE(dialog->IsSending());
+    EXPECT_FALSE(dialog->GetContactList().isEnabled());
+    // Cancel waits until the message is dealt with.
+    dialog->PressCancel();
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(ServeEventsUntil([&] { return !dialog->IsSending(); }));
 
     EXPECT_TRUE(told_.texts.empty());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
