@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QMetaObject>
+#include <QShortcut>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -91,6 +92,9 @@ bool ProgramWindow::Start() {
     softKeys_->SetMenu(&menu_->GetMenu());
     softKeys_->SetMenuButtonText(QString::fromStdU16String(GetMenuText(LabelText(kLabelMenu))));
     softKeys_->SetCommandHandler([this](uint32_t command) { RunCommand(command); });
+    // Ctrl+Q quits, as on every desktop; Ctrl+A, the handheld's other accelerator, does nothing.
+    auto* quitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quitKey, &QShortcut::activated, this, [this] { RunCommand(kCommandAcceleratorQ); });
 
     const int width = std::max(1, size().width());
     const int height = std::max(1, size().height() - softKeys_->sizeHint().height());
@@ -179,6 +183,7 @@ void ProgramWindow::RunCommand(uint32_t command) {
     }
     switch (command) {
     case kCommandExit:
+    case kCommandAcceleratorQ:
         close();
         break;
     case kCommandGoHome:

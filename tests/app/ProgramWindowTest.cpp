@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -101,6 +102,17 @@ TEST(ProgramWindowTest, TheWindowOpensWhereAndAsLargeAsItClosed) {
         window.resize(700, 500);
         window.close();
     }
+}
+
+TEST(ProgramWindowTest, CtrlQClosesTheWindowTheOrderlyWay) {
+    TemporaryHome home;
+    auto window = StartProgram(home.Path());
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(PathExists(home.Path() + "MyChannels.xml"));
 }
 
 TEST(ProgramWindowTest, AContentPathThatCannotBeMadeEndsTheStart) {
