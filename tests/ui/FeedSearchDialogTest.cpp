@@ -1,6 +1,7 @@
 #include "ui/FeedSearchDialog.h"
 
 #include "ServiceDialogTestSupport.h"
+#include "config/DeploymentSettings.h"
 #include "config/Locale.h"
 #include "model/ReservedFolders.h"
 #include "model/RssChannelStore.h"
@@ -180,6 +181,21 @@ TEST_F(FeedSearchDialogTest, AnEmptyQuerySendsNothing) {
     EXPECT_FALSE(page->StartSearch());
     EXPECT_EQ(page->GetState(), FeedSearchDialog::State::kQuery);
     EXPECT_TRUE(service_.GetRequests().empty());
+}
+
+TEST_F(FeedSearchDialogTest, WithoutASearchServiceTheUserIsToldAndNothingIsSent) {
+    FeedSearch unconfigured{DeploymentSettings()};
+    FeedSearchDialog page(unconfigured, store_, nullptr);
+    page.SetMessagePresenter(told_.Presenter());
+    page.GetQueryField().setText("news");
+    EXPECT_FALSE(page.StartSearch());
+    EXPECT_EQ(page.GetState(), FeedSearchDialog::State::kQuery);
+    const unsigned number = DeploymentSettings::GetDisabledMessageNumber(DeploymentFeature::kFeedSearch);
+    EXPECT_EQ(told_.texts,
+              std::vector<std::string>{
+                  QString::fromStdU16String(GetLocaleText(number, kGeneralDisplay, kLocaleMessages))
+                      .toStdString()});
+    EXPECT_FALSE(told_.texts[0].empty());
 }
 
 } // namespace
