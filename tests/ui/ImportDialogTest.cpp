@@ -43,6 +43,7 @@ protected:
         dialog.PressDone();
         ASSERT_TRUE(dialog.IsReading());
         EXPECT_TRUE(dialog.GetProgress().isVisible());
+        ASSERT_TRUE(SaveScreenshot(dialog, "import-dialog"));
         ASSERT_TRUE(ServeEventsUntil([&] { return !dialog.IsReading(); }));
     }
 
