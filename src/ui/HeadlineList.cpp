@@ -76,6 +76,10 @@ void HeadlineList::ReloadKeepingSelection(HeadlineTree* container) {
     StartBuild(restore);
 }
 
+void HeadlineList::ReleaseContainer() {
+    ReloadKeepingSelection(nullptr);
+}
+
 void HeadlineList::SetQuery(const std::u16string& text, bool descending, uint32_t ageLimit) {
     if (HasQuery(text, descending) && ageLimit == query_.ageLimit) {
         return;
@@ -296,7 +300,6 @@ void HeadlineList::SetBuildObserver(HeadlineListBuilder::BuildObserver observer)
 
 void HeadlineList::SetRows(HeadlineBuildResult result) {
     Clear();
-    previousRowCount_ = rows_.size();
     rows_ = std::move(result.rows);
     unreadCounts_ = std::move(result.unreadCounts);
     // A search that no story passes leaves nothing to show but the group rows: the list reads
@@ -411,7 +414,7 @@ int HeadlineList::GetDetailsReveal(int index) const {
 }
 
 std::u16string HeadlineList::GetEmptyText() const {
-    if (channel_ == nullptr || !rows_.empty() || builder_.HasWork()) {
+    if (channel_ == nullptr || container_ == nullptr || !rows_.empty() || builder_.HasWork()) {
         return {};
     }
     const bool searching = listener_ != nullptr && listener_->IsSearchOpen();

@@ -66,6 +66,10 @@ public:
     // story that was selected (by its identity) where it stands in the new feed, at the same place
     // on screen. Like SetChannel, returns once the worker has left the previous container.
     void ReloadKeepingSelection(HeadlineTree* container);
+    // The container is about to go while the channel stays (the story loader reads the feed anew):
+    // waits for the worker to leave it and forgets the rows, but keeps what was selected for the
+    // ReloadKeepingSelection that brings the new container. The Story view is given no story.
+    void ReleaseContainer();
     RssChannelObject* GetChannel() const { return channel_; }
     HeadlineTree* GetContainer() const { return container_; }
 
@@ -127,8 +131,8 @@ public:
     int GetDetailsReveal(int index) const;
     static constexpr int kRevealSteps = 16;
 
-    // "No matches!" while the search box is open, "No items!" otherwise; empty with no channel and
-    // while the rows are being built.
+    // "No matches!" while the search box is open, "No items!" otherwise; empty with no channel or
+    // no container and while the rows are being built.
     std::u16string GetEmptyText() const;
 
     const Font& GetTitleFont(bool unread) const { return unread ? unreadFont_ : readFont_; }
@@ -203,7 +207,6 @@ private:
     // words, which the worker reads while it builds.
     std::vector<uint32_t> rowFlags_;
     std::vector<HeadlineRowItem> items_;
-    size_t previousRowCount_ = 0;
     Restore restore_;
     bool details_ = false;
     uint32_t selectionTime_ = 0;

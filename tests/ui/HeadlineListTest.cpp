@@ -398,22 +398,34 @@ TEST_F(HeadlineListTest, SwitchingChannelsWhileALargeBuildRunsLeavesTheOldContai
 }
 
 TEST_F(HeadlineListTest, ReloadingTheChannelKeepsTheSameStorySelectedInTheNewFeed) {
-    Show(*tree);
-    const int ferry = FindRow(u"Ferry delayed");
-    list.SetCurrent(ferry);
-    const int offset = ferry - list.GetTop();
-    auto reloaded = MakeWeekTree();
-    reloaded->GetGroup(1).InsertByDate(MakeStory({u"Bridge closed", 1202200000, 6}));
-    list.ReloadKeepingSelection(reloaded.get());
-    tree.reset();
-    // Until the rows are in the Story view holds no story of the container that went.
-    EXPECT_EQ(program.selected.back(), nullptr);
-    WaitForRows(list);
-    const RssNewsObject* selected = list.GetSelectedStory();
-    ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(selected->GetName(), u"Ferry delayed");
-    EXPECT_EQ(program.selected.back(), selected);
-    EXPECT_EQ(list.GetCurrent() - list.GetTop(), offset);
+    // Straight from the old container to the new one, and with the old one released first as the
+    // story loader needs it.
+    for (bool releaseFirst : {false, true}) {
+        tree = MakeWeekTree();
+        Show(*tree);
+        const int ferry = FindRow(u"Ferry delayed");
+        list.SetCurrent(ferry);
+        const int offset = ferry - list.GetTop();
+        if (releaseFirst) {
+            list.ReleaseContainer();
+            tree.reset();
+            EXPECT_EQ(list.GetItemCount(), 0);
+            EXPECT_EQ(list.GetEmptyText(), u"");
+        }
+        auto reloaded = MakeWeekTree();
+        reloaded->GetGroup(1).InsertByDate(MakeStory({u"Bridge closed", 1202200000, 6}));
+        list.ReloadKeepingSelection(reloaded.get());
+        tree = std::move(reloaded);
+        // Until the rows are in the Story view holds no story of the container that went.
+        EXPECT_EQ(program.selected.back(), nullptr);
+        WaitForRows(list);
+        const RssNewsObject* selected = list.GetSelectedStory();
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(selected->GetName(), u"Ferry delayed");
+        EXPECT_EQ(program.selected.back(), selected);
+        EXPECT_EQ(list.GetCurrent() - list.GetTop(), offset);
+        EXPECT_EQ(list.GetItemCount(), 10);
+    }
 }
 
 TEST_F(HeadlineListTest, TheRowHeightFollowsTheFormTheTextSizeAndTheWeatherChannel) {
