@@ -76,6 +76,12 @@ void ProgramServices::StopServices(const std::function<void()>& serveWindow) {
     requests_.Stop(serveWindow);
 }
 
+void ProgramServices::SetContentPath(const std::string& path) {
+    contentPath_ = path;
+    requests_.SetContentPath(path);
+    loader_.SetContentPath(path);
+}
+
 bool ProgramServices::Shutdown(const std::function<void()>& serveWindow, std::string* error) {
     StopServices(serveWindow);
     if (!controller_) {

@@ -61,6 +61,9 @@ public:
     UpdateThread& GetUpdateThread() { return updates_; }
     const DeploymentServices& GetDeployment() const { return deployment_; }
     const std::string& GetContentPath() const { return contentPath_; }
+    // The content moved to another place (the storage settings, which store the path): the request
+    // system, the story loader and the exit's clean-up use the new one.
+    void SetContentPath(const std::string& path);
     // Whether the request system has work pending or the story loader is loading.
     bool IsBusy() const { return requests_.PendingCount() > 0 || loader_.IsBusy(); }
 

@@ -70,6 +70,21 @@ TEST_F(ProgramServicesTest, ASwitchedOffChannelLosesItsContentAtExit) {
     EXPECT_EQ(channel.GetId(), 0u);
 }
 
+TEST_F(ProgramServicesTest, AfterTheContentMovedTheExitCleansTheNewPlace) {
+    auto services = MakeServices();
+    ASSERT_EQ(services->Start(), ProgramServices::StartResult::kStarted);
+    const std::string moved = home_.Path() + "Card/Quillan/Content/";
+    services->SetContentPath(moved);
+    EXPECT_EQ(services->GetContentPath(), moved);
+    RssChannelObject& channel = *services->GetStore().GetChannels().front();
+    channel.SetId(7);
+    channel.SetFlags(channel.GetFlags() & ~ObjectFlags::kSwitchedOn);
+    const std::string directory = GetChannelDirectory(moved, 7);
+    ASSERT_TRUE(CreatePath(directory) && WriteFileAtomically(directory + "feed.xml", "<rss/>"));
+    ASSERT_TRUE(services->Shutdown([this] { Serve(); }));
+    EXPECT_FALSE(PathExists(directory + "feed.xml"));
+}
+
 TEST_F(ProgramServicesTest, FailuresEndTheStartWithTheirText) {
     // A file where the content directory should be.
     ASSERT_TRUE(WriteFileAtomically(home_.Path() + "Content", "not a directory"));
