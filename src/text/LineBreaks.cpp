@@ -23,8 +23,8 @@ void BreakParagraph(std::u16string_view text, uint32_t begin, uint32_t end, int 
     uint32_t lineStart = begin;
     uint32_t spaceStart = begin;
     uint32_t wordStart = begin;
-    int lineWidth = 0;
-    int widthAtWord = 0;
+    int64_t lineWidth = 0;
+    int64_t widthAtWord = 0;
     bool inSpace = false;
     uint32_t index = begin;
     while (index < end) {
