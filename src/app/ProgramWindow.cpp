@@ -74,6 +74,10 @@ bool ProgramWindow::Start() {
     if (started != ProgramServices::StartResult::kStarted) {
         if (const unsigned text = ProgramServices::GetFailureText(started)) {
             ShowStartupFailure(text);
+        } else if (started == ProgramServices::StartResult::kStoreFailed) {
+            CreateProgramMessageBox(QMessageBox::Critical, QString::fromStdString(services_.GetStoreError()),
+                                    nullptr)
+                ->exec();
         }
         return false;
     }

@@ -58,6 +58,16 @@ ProgramServices::StartResult ProgramServices::Start() {
     loader_.SetWeatherTest(isWeather);
     ChannelStoreStartup startup(home_ + "MyChannels.xml", GetDataFilePath("DefaultChannels.opml"));
     if (!startup.Open(store_, ChannelStoreStartup::DamagedFile::KeepAside)) {
+        storeError_ = "The channel list " + startup.GetStorePath() +
+                      " could not be read, and the default channel tree could not be built.";
+        return StartResult::kStoreFailed;
+    }
+    if (startup.GetFileState() == ChannelStoreStartup::FileState::Damaged && !startup.WasKeptAside()) {
+        storeError_ = "The channel list " + startup.GetStorePath() + " is damaged (" +
+                      startup.GetLoadError() + ") and cannot be kept as " + startup.GetDamagedPath() + " (" +
+                      startup.GetKeepAsideError() +
+                      "). Quillan does not start, so as not to replace it when it ends: move the file "
+                      "away, or repair it, and start again.";
         return StartResult::kStoreFailed;
     }
     controller_ = std::make_unique<FeedController>(store_, settings_, workers_, window_, observer_);

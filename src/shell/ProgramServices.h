@@ -30,7 +30,7 @@ public:
         kContentPathFailed, // told with locale text 4
         kUpdateInstalling,  // the update package was opened; the program ends quietly
         kServicesFailed,    // told with locale text 5
-        kStoreFailed,       // not even the default tree could be built; ends quietly
+        kStoreFailed,       // told with GetStoreError
     };
     using VersionCheck = std::function<int(Settings& settings)>;
 
@@ -45,8 +45,12 @@ public:
     // Replaces the start-up version bookkeeping (CheckVersionAtStartup for this program); for tests.
     void SetVersionCheck(VersionCheck check) { versionCheck_ = std::move(check); }
     StartResult Start();
-    // The locale text that tells the user why the start failed; 0 for a quiet end.
+    // The locale text that tells the user why the start failed; 0 for a quiet end or a store
+    // failure.
     static unsigned GetFailureText(StartResult result);
+    // Why the channel tree could not be opened: not even the default tree could be built, or a
+    // damaged store file could not be kept aside, so that the save at exit would replace it.
+    const std::string& GetStoreError() const { return storeError_; }
 
     // Stops every service, serving the window's messages through `serveWindow` while they wind
     // down, removes switched-off channels' content and saves the tree. False, with *error, when the
@@ -71,6 +75,7 @@ private:
     void StopServices(const std::function<void()>& serveWindow);
 
     std::string home_;
+    std::string storeError_;
     MessageTarget& window_;
     FeedControllerObserver& observer_;
     Settings settings_;

@@ -115,22 +115,63 @@ TEST(ProgramWindowTest, CtrlQClosesTheWindowTheOrderlyWay) {
     EXPECT_TRUE(PathExists(home.Path() + "MyChannels.xml"));
 }
 
-TEST(ProgramWindowTest, AContentPathThatCannotBeMadeEndsTheStart) {
-    TemporaryHome home;
-    ASSERT_TRUE(WriteFileAtomically(home.Path() + "Content", "a file"));
-    ProgramWindow window(home.Path());
+// A message target that drops everything: the update service started ahead of the window needs one.
+class NoMessages : public MessageTarget {
+public:
+    void Post(uint32_t, uintptr_t, intptr_t) override {}
+    intptr_t Send(uint32_t, uintptr_t, intptr_t) override { return 0; }
+};
+
+// Starts the window and closes the failure box that must open, returning its text.
+QString StartExpectingFailureBox(ProgramWindow& window) {
     window.GetServices().SetVersionCheck([](Settings&) { return 1; });
+    QString told;
     // The failure box is modal; it is closed as soon as it opens.
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [&told] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget)) {
-                EXPECT_EQ(box->text(), QStringLiteral("Unable to create content path."));
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                told = box->text();
                 box->accept();
             }
         }
     });
     EXPECT_FALSE(window.Start());
+    return told;
+}
+
+TEST(ProgramWindowTest, AContentPathThatCannotBeMadeEndsTheStart) {
+    TemporaryHome home;
+    ASSERT_TRUE(WriteFileAtomically(home.Path() + "Content", "a file"));
+    ProgramWindow window(home.Path());
+    EXPECT_EQ(StartExpectingFailureBox(window), QStringLiteral("Unable to create content path."));
     EXPECT_FALSE(PathExists(home.Path() + "MyChannels.xml"));
+}
+
+TEST(ProgramWindowTest, AServiceThatDoesNotStartEndsTheStart) {
+    TemporaryHome home;
+    ProgramWindow window(home.Path());
+    // The update service is running already, so that its start at start-up fails.
+    NoMessages elsewhere;
+    ASSERT_TRUE(
+        window.GetServices().GetUpdateThread().Start(elsewhere, home.Path(), u"http://127.0.0.1:9/v.xml"));
+    EXPECT_EQ(StartExpectingFailureBox(window), QStringLiteral("News request system failed to start."));
+    window.GetServices().GetUpdateThread().Stop([] {});
+    EXPECT_FALSE(PathExists(home.Path() + "MyChannels.xml"));
+}
+
+TEST(ProgramWindowTest, ADamagedTreeThatCannotBeKeptAsideEndsTheStartAndStaysAsItWas) {
+    TemporaryHome home;
+    const std::string damaged = "<channelData><folder";
+    ASSERT_TRUE(WriteFileAtomically(home.Path() + "MyChannels.xml", damaged));
+    // A directory with something in it stands where the damaged file would be kept.
+    ASSERT_TRUE(CreatePath(home.Path() + "MyChannels.xml.damaged/inside/"));
+    {
+        ProgramWindow window(home.Path());
+        const QString told = StartExpectingFailureBox(window);
+        EXPECT_TRUE(told.contains(QStringLiteral("is damaged"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("MyChannels.xml.damaged"))) << told.toStdString();
+    }
+    EXPECT_EQ(ReadWholeFile(home.Path() + "MyChannels.xml").value_or(""), damaged);
 }
 
 } // namespace
