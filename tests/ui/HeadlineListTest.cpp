@@ -5,6 +5,7 @@
 #include "config/Settings.h"
 #include "model/HeadlineTree.h"
 #include "model/RssChannelObject.h"
+#include "model/RssEnclosureObject.h"
 #include "model/RssNewsObject.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TemporaryDirectory.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -484,18 +486,34 @@ TEST_F(HeadlineListTest, TheFormTheOrderAndTheTextSizeAreKeptInTheSettings) {
     EXPECT_EQ(second.GetTextSize(), 2);
 }
 
-// One story row drawn at 240 pixels, with the given title.
+// One story row drawn at 240 pixels below its group row: a story with the given title, or the
+// given story, read or not.
 struct SingleStory {
-    explicit SingleStory(std::u16string title) {
+    explicit SingleStory(std::u16string title) : SingleStory(MakeStory({std::move(title), 1202301000, 0})) {}
+    explicit SingleStory(std::unique_ptr<RssNewsObject> story, bool read = false) {
         channel.SetItemCount(1);
-        container.InsertGroup(0, HeadlineTree::kToday);
-        container.GetGroup(0).InsertByDate(MakeStory({std::move(title), 1202301000, 0}));
+        if (read) {
+            channel.MarkItemRead(0);
+        }
+        container.Place(std::move(story), false);
         list.SetClock([] { return Timestamp(kNow); });
         list.Create(&host, nullptr, 240, 120);
         list.SetChannel(&channel, &container);
         WaitForRows(list);
         list.SetCurrent(-1);
         list.Invalidate(false);
+    }
+
+    // Pixels of the story row that match.
+    int CountPixels(const std::function<bool(Color)>& matches) {
+        int count = 0;
+        const int rowHeight = list.GetRowHeight();
+        for (int y = rowHeight; y < 2 * rowHeight; ++y) {
+            for (int x = 0; x < 240; ++x) {
+                count += matches(list.GetCanvas().GetPixel(x, y)) ? 1 : 0;
+            }
+        }
+        return count;
     }
 
     test::ScopedTimeZone zone{"UTC"};
@@ -536,6 +554,33 @@ TEST(HeadlineRowTest, ATenThousandCharacterTitleIsShortenedAndLeavesTheTimeInPla
     EXPECT_LT(rightmostDifference, timeLeft);
     // Below the row the list shows its background: the title did not run into a second line.
     EXPECT_EQ(longCanvas.GetPixel(60, top + rowHeight + 4), shortCanvas.GetPixel(60, top + rowHeight + 4));
+}
+
+TEST(HeadlineRowTest, TheRowShowsTheReadStateTheRankAndTheDownloadedMedia) {
+    const auto isDark = [](Color pixel) { return pixel.GetRed() < 0x80 && pixel.GetGreen() < 0x80; };
+    const auto isColor = [](uint32_t value) {
+        return [value](Color pixel) { return pixel == Color(value); };
+    };
+    // The rank 8.5 pill fills with its colour; the audio icon draws in purple.
+    constexpr uint32_t kRankColor = 0x2336EE;
+    constexpr uint32_t kAudioColor = 0x8B2793;
+
+    SingleStory unread(MakeStory({u"Harbour opens", 1202301000, 0}));
+    SingleStory read(MakeStory({u"Harbour opens", 1202301000, 0}), true);
+    EXPECT_GT(unread.CountPixels(isDark), read.CountPixels(isDark) * 11 / 10);
+    EXPECT_EQ(unread.CountPixels(isColor(kRankColor)), 0);
+    EXPECT_EQ(unread.CountPixels(isColor(kAudioColor)), 0);
+
+    SingleStory ranked(MakeStory({u"Harbour opens", 1202301000, 0, {}, u"8.5"}));
+    EXPECT_GT(ranked.CountPixels(isColor(kRankColor)), 20);
+
+    auto podcast = MakeStory({u"Harbour opens", 1202301000, 0});
+    podcast->AddEnclosure(RssEnclosureObject(u"http://example.com/a.mp3", u"100", u"audio/mpeg"));
+    SingleStory notDownloaded(MakeStory({u"Harbour opens", 1202301000, 0}));
+    podcast->SetFlags(ObjectFlags::kAudioCached);
+    SingleStory downloaded(std::move(podcast));
+    EXPECT_GT(downloaded.CountPixels(isColor(kAudioColor)), 10);
+    EXPECT_EQ(notDownloaded.CountPixels(isColor(kAudioColor)), 0);
 }
 
 } // namespace
