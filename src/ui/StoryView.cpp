@@ -131,6 +131,7 @@ void StoryView::SetStory(RssNewsObject* story, const std::string& mediaDirectory
     sentenceBar_.ClearSegments();
     dragging_ = false;
     barDragging_ = false;
+    heldKey_ = 0;
     scrollBar_.SetBackColor(Color(0x1C1C1C));
     UpdateLayout();
     Invalidate(true);
@@ -162,6 +163,7 @@ void StoryView::SetReadingMode(int mode) {
     readingMode_ = mode;
     reader_.Clear();
     dragging_ = false;
+    heldKey_ = 0;
     UpdateLayout();
     Invalidate(true);
 }
@@ -285,6 +287,7 @@ void StoryView::SetVisible(bool visible) {
     if (!visible) {
         dragging_ = false;
         barDragging_ = false;
+        heldKey_ = 0;
         if (readingMode_ == kPageMode) {
             reader_.Clear();
         }
@@ -323,8 +326,12 @@ bool StoryView::Tick() {
         }
         return false;
     }
-    if (!reader_.IsBuilt() || !reader_.IsPlaying() || !IsActive() || IsFrameSliding()) {
+    if (!reader_.IsBuilt() || !IsActive() || IsFrameSliding()) {
         return false;
+    }
+    const bool holding = RepeatHeldSentenceKey(now);
+    if (!reader_.IsPlaying()) {
+        return holding;
     }
     if (reader_.Advance(now)) {
         sentenceBar_.SetValue(reader_.GetCurrent(), false);

@@ -29,7 +29,8 @@ class Settings;
 // thumb; the wheel scrolls three lines a notch.
 // Speed reading: Enter, "5" or pad 5 (at key up), the space bar and a tap pause and resume; Up/"2"
 // reads faster and Down/"8" slower ("+" and "-" too); Page Up/"1" and Page Down/"7" go to the
-// previous and next sentence, Home/"3" and End/"9" to the first and last word; a tap on the sentence
+// previous and next sentence, and held for half a second go on a sentence every 300 ms until
+// released; Home/"3" and End/"9" go to the first and last word; a tap on the sentence
 // bar goes to that word. Reading pauses after the last word; resuming starts again from the first.
 // Both modes: "4"/pad 4 and the star key show the previous story, "6"/pad 6 and the pound key the
 // next one; "B" (character) or a double tap on the title opens the story's link; "M" switches the
@@ -51,6 +52,9 @@ public:
     static constexpr int kWheelLines = 3;
     static constexpr int kSentenceBarHeight = 16;
     static constexpr int kSentenceBarMargin = 6;
+    // A sentence key held this long steps on by itself, one sentence per repeat interval.
+    static constexpr uint64_t kHoldDelayMilliseconds = 500;
+    static constexpr uint64_t kHoldRepeatMilliseconds = 300;
 
     // Reads "ViewMode", "ViewSpeed" and "FontSize4" from the settings (not owned; may be null, which
     // keeps the defaults: page mode, speed 1, medium text) and writes them back when they change.
@@ -147,6 +151,8 @@ private:
     bool HandleReadingKey(uint32_t key);
     bool HandleCommonKey(uint32_t key);
     bool HandleCharacter(char16_t character);
+    // Steps on while a sentence key is held; true while one is.
+    bool RepeatHeldSentenceKey(uint64_t now);
 
     Settings* settings_;
     Clock clock_;
@@ -181,6 +187,11 @@ private:
     int dragStartOffset_ = 0;
     bool barDragging_ = false;
     int wheelRemainder_ = 0;
+    // The sentence key held down (0: none), its direction, when it went down and last stepped.
+    uint32_t heldKey_ = 0;
+    int heldDirection_ = 0;
+    uint64_t heldSince_ = 0;
+    uint64_t heldStep_ = 0;
 
     // Last, so that its thread is stopped and joined before anything it could be asked about goes.
     PictureLoader loader_{StoryViewPage::kBackground};

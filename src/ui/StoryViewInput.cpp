@@ -52,16 +52,31 @@ bool StoryView::HandleReadingKey(uint32_t key) {
         SetReadingSpeed(std::min(std::max(readingSpeed_, 0) + 1, kFastestSpeed));
     } else if (IsKey(key, kDown, 8)) {
         SetReadingSpeed(std::max(std::min(readingSpeed_, kFastestSpeed) - 1, 0));
-    } else if (IsKey(key, kPageUp, 1)) {
-        StepSentence(-1);
-    } else if (IsKey(key, kPageDown, 7)) {
-        StepSentence(+1);
+    } else if (IsKey(key, kPageUp, 1) || IsKey(key, kPageDown, 7)) {
+        // The window's own key repeat is ignored while the key is held; the tick repeats instead.
+        if (key != heldKey_) {
+            heldKey_ = key;
+            heldDirection_ = IsKey(key, kPageUp, 1) ? -1 : +1;
+            heldSince_ = heldStep_ = Now();
+            StepSentence(heldDirection_);
+        }
     } else if (IsKey(key, kHome, 3)) {
         ShowWord(0);
     } else if (IsKey(key, kEnd, 9)) {
         ShowWord(reader_.GetWordCount() - 1);
     } else {
         return false;
+    }
+    return true;
+}
+
+bool StoryView::RepeatHeldSentenceKey(uint64_t now) {
+    if (heldKey_ == 0) {
+        return false;
+    }
+    if (now - heldSince_ >= kHoldDelayMilliseconds && now - heldStep_ >= kHoldRepeatMilliseconds) {
+        heldStep_ = now;
+        StepSentence(heldDirection_);
     }
     return true;
 }
@@ -82,6 +97,9 @@ bool StoryView::OnKeyDown(KeyEvent& event) {
 
 bool StoryView::OnKeyUp(KeyEvent& event) {
     const bool used = Widget::OnKeyUp(event);
+    if (event.GetKeyCode() == heldKey_) {
+        heldKey_ = 0;
+    }
     if (!CanAct(event) || story_ == nullptr || readingMode_ != kSpeedReadingMode) {
         return used;
     }

@@ -547,4 +547,77 @@ TEST_F(StoryViewTest, TheWordStripStopsAtItsLimitWithTheWordsBeforeIt) {
     EXPECT_TRUE(drawn);
 }
 
+TEST_F(StoryViewTest, AHeldSentenceKeyStepsOnByItselfAfterHalfASecond) {
+    view_->SetReadingMode(StoryView::kSpeedReadingMode);
+    const auto story = MakeStory(u"T", u"A a. B b. C c. D d. E e. F f.");
+    view_->SetStory(story.get(), media_.Path());
+    TypeCharacter(u' '); // paused, so that only the key moves the reading
+    KeyEvent down(WM_KEYDOWN, key_code::kPageDown);
+    view_->OnKeyDown(down);
+    EXPECT_EQ(view_->GetReader().GetCurrent(), 1);
+    const struct {
+        uint64_t after;
+        int word;
+    } steps[] = {{400, 1}, {100, 3}, {200, 3}, {100, 5}, {300, 7}};
+    for (const auto& step : steps) {
+        now_ += step.after;
+        EXPECT_TRUE(view_->Tick());
+        EXPECT_EQ(view_->GetReader().GetCurrent(), step.word) << now_;
+    }
+    KeyEvent repeated(WM_KEYDOWN, key_code::kPageDown); // the window's own key repeat
+    view_->OnKeyDown(repeated);
+    EXPECT_EQ(view_->GetReader().GetCurrent(), 7);
+    KeyEvent up(WM_KEYUP, key_code::kPageDown);
+    view_->OnKeyUp(up);
+    now_ += 1000;
+    EXPECT_FALSE(view_->Tick());
+    EXPECT_EQ(view_->GetReader().GetCurrent(), 7);
+}
+
+TEST_F(StoryViewTest, TheWheelThePenAndTheScrollBarMoveThePage) {
+    std::u16string text;
+    for (int index = 0; index < 300; ++index) {
+        text += u"Scrolling through a long story. ";
+    }
+    const auto story = MakeStory(u"Scroll", text);
+    view_->SetStory(story.get(), media_.Path());
+    const int line = view_->GetFonts().GetLineHeight(StoryViewFonts::Kind::Body);
+    PointerEvent wheel(WM_MOUSEWHEEL, Point{50, 50}, PointerEvent::PackWheelDelta(-120));
+    view_->OnWheel(wheel);
+    EXPECT_EQ(view_->GetScrollOffset(), StoryView::kWheelLines * line);
+    const int afterWheel = view_->GetScrollOffset();
+    PointerEvent press(WM_LBUTTONDOWN, Point{50, 200});
+    view_->OnPenDown(press);
+    PointerEvent move(WM_MOUSEMOVE, Point{50, 120});
+    view_->OnPenMove(move);
+    PointerEvent release(WM_LBUTTONUP, Point{50, 120});
+    view_->OnPenUp(release);
+    EXPECT_EQ(view_->GetScrollOffset(), afterWheel + 80);
+    // Dragging the thumb down the track moves the page by the page's share of it.
+    const Rect thumb = view_->GetScrollBar().GetThumbRect();
+    const int x = kWidth - ScrollBar::kWidth / 2;
+    PointerEvent grab(WM_LBUTTONDOWN, Point{x, thumb.top + 1});
+    view_->OnPenDown(grab);
+    PointerEvent drag(WM_MOUSEMOVE, Point{x, thumb.top + 41});
+    view_->OnPenMove(drag);
+    PointerEvent drop(WM_LBUTTONUP, Point{x, thumb.top + 41});
+    view_->OnPenUp(drop);
+    EXPECT_EQ(view_->GetScrollOffset(), view_->GetScrollBar().GetPosition());
+    // Within the pixel of track that the thumb's rounded top stands for.
+    const float scale = view_->GetScrollBar().GetScale();
+    EXPECT_NEAR(view_->GetScrollOffset() - (afterWheel + 80), 40 / scale, 1 / scale);
+}
+
+TEST_F(StoryViewTest, ADoubleTapOnTheTitleOpensTheLink) {
+    const auto story = MakeStory(u"Tap me", u"Body text far below the title.", u"http://example.com/tapped");
+    view_->SetStory(story.get(), media_.Path());
+    PointerEvent body(WM_LBUTTONDBLCLK, Point{20, kHeight - 10});
+    view_->OnDoubleTap(body);
+    EXPECT_TRUE(opened_.empty());
+    const Rect title = view_->GetPage().GetTitleRect();
+    PointerEvent tap(WM_LBUTTONDBLCLK, Point{20, title.top + title.GetHeight() / 2});
+    view_->OnDoubleTap(tap);
+    EXPECT_EQ(opened_, (std::vector<std::u16string>{u"http://example.com/tapped"}));
+}
+
 } // namespace quillan
