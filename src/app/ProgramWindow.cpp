@@ -3,15 +3,12 @@
 #include "config/Locale.h"
 #include "config/Settings.h"
 #include "config/SystemInfo.h"
-#include "model/RssChannelStore.h"
 #include "services/UpdateCheckMessages.h"
-#include "shell/ChannelCounts.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuResource.h"
 #include "ui/ProgramMessageBox.h"
 
 #include <QCloseEvent>
-#include <QMetaObject>
 #include <QShortcut>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -29,34 +26,6 @@ constexpr int kMinimumSide = 120;
 constexpr unsigned kUpdateQuestionText = 11;
 constexpr unsigned kUpdateReadyText = 12;
 constexpr unsigned kUpdateFailedText = 13;
-
-// The view a Go To command shows.
-int ViewOfCommand(uint32_t command) {
-    switch (command) {
-    case kCommandGoHome:
-        return MainFrame::kHomeView;
-    case kCommandGoGuide:
-        return MainFrame::kGuideView;
-    case kCommandGoChannel:
-        return MainFrame::kChannelView;
-    case kCommandGoHeadline:
-        return MainFrame::kHeadlineView;
-    default:
-        return MainFrame::kStoryView;
-    }
-}
-
-// The text size 0 to 2 a text size command sets.
-int TextSizeOfCommand(uint32_t command) {
-    switch (command) {
-    case kCommandTextSmall:
-        return 0;
-    case kCommandTextLarge:
-        return 2;
-    default:
-        return 1;
-    }
-}
 
 } // namespace
 
@@ -180,92 +149,6 @@ void ProgramWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void ProgramWindow::RunCommand(uint32_t command) {
-    AnimationTimer* timer = surface_ ? &surface_->GetAnimationTimer() : nullptr;
-    if (timer) {
-        timer->Stop();
-    }
-    switch (command) {
-    case kCommandExit:
-    case kCommandAcceleratorQ:
-        close();
-        break;
-    case kCommandGoHome:
-    case kCommandGoGuide:
-    case kCommandGoChannel:
-    case kCommandGoHeadline:
-    case kCommandGoStory:
-        frame_.ShowView(ViewOfCommand(command), true);
-        break;
-    case kCommandBack:
-        frame_.GoBack(true);
-        break;
-    case kCommandForward:
-        frame_.GoForward(true);
-        break;
-    case kCommandSortAscending:
-    case kCommandSortDescending:
-        frame_.SetSortDescending(command == kCommandSortDescending);
-        break;
-    case kCommandReverseOrder:
-        frame_.SetSortDescending(!frame_.IsSortDescending());
-        break;
-    case kCommandSearch:
-        frame_.ToggleSearch();
-        break;
-    case kCommandClearSearch:
-        // The box's text change reaches the frame, which shows every row again.
-        searchBox_->GetEdit().clear();
-        if (frame_.IsSearchOpen()) {
-            frame_.ToggleSearch();
-        }
-        break;
-    case kCommandTextSmall:
-    case kCommandTextMedium:
-    case kCommandTextLarge:
-        if (Widget* view = frame_.GetView(frame_.GetCurrentView())) {
-            view->SetTextSize(TextSizeOfCommand(command), true);
-        }
-        break;
-    case kCommandLeftSoftKey:
-        if (const uint32_t softKey = frame_.GetSoftKeyCommand();
-            softKey != 0 && softKey != kCommandLeftSoftKey) {
-            RunCommand(softKey);
-        }
-        break;
-    case kCommandHomeGuide:
-        frame_.SetViewAvailable(MainFrame::kGuideView, true);
-        frame_.ShowView(MainFrame::kGuideView, true);
-        break;
-    case kCommandRefreshAll:
-        services_.GetController().RefreshAll();
-        break;
-    case kCommandRefresh:
-    case kCommandRefreshList:
-    case kCommandUnsubscribe:
-    case kCommandMarkAllRead:
-    case kCommandDisplayTitles:
-    case kCommandDisplayUnreadCounts:
-    case kCommandDisplayDescriptions:
-    case kCommandDisplayLastUpdate:
-    case kCommandDisplayMostRead:
-        channels_.HandleCommand(command);
-        break;
-    case kCommandDelete:
-        if (guide_.DeleteSelected()) {
-            RebuildLists();
-        }
-        break;
-    default:
-        break;
-    }
-    FollowRefresh();
-    UpdateTitle();
-    if (timer) {
-        timer->Start(AnimationTimer::kFastInterval);
-    }
-}
-
 uint32_t ProgramWindow::GetUnreadTotal() {
     const RssTreeNode* root = services_.GetStore().GetRoot();
     return root ? root->GetObject().GetUnreadTotal() : 0;
@@ -311,158 +194,10 @@ intptr_t ProgramWindow::HandleMessage(const Message& message) {
     return 0;
 }
 
-MenuState ProgramWindow::GetMenuState() {
-    MenuState state;
-    state.view = frame_.GetCurrentView();
-    state.canGoBack = frame_.IsBackShown();
-    state.canGoForward = frame_.IsForwardShown();
-    state.sortDescending = frame_.IsSortDescending();
-    state.searchOpen = frame_.IsSearchOpen();
-    if (const Widget* view = frame_.GetView(frame_.GetCurrentView())) {
-        state.textSize = view->GetTextSize();
-    }
-    state.busy = services_.IsBusy();
-    state.guideHasSelection = guide_.GetSelectedNode() != nullptr;
-    state.channelSelected = channels_.CanUnsubscribe();
-    state.channelDisplayMode = static_cast<int>(channels_.GetDisplayMode());
-    state.channelListWorking = !channels_.CanChangeDisplayMode();
-    return state;
-}
-
 void ProgramWindow::UpdateTitle() {
     const uint32_t unread = GetUnreadTotal();
     const QString title = GetMessageText(1);
     setWindowTitle(unread > 0 ? QStringLiteral("%1 (%2)").arg(title).arg(unread) : title);
-}
-
-void ProgramWindow::RedrawChannelList() {
-    channels_.RefreshStates(true);
-    guide_.RestyleRows(true);
-}
-
-void ProgramWindow::RebuildLists() {
-    guide_.RebuildRows();
-    channels_.Rebuild();
-    homeList_.RefreshCategories(true);
-}
-
-void ProgramWindow::RedrawHomeList() {
-    homeList_.RefreshCategories(true);
-}
-
-void ProgramWindow::RedrawFrame() {
-    frame_.Invalidate(true);
-}
-
-void ProgramWindow::ChannelRefreshEnded(RssChannelObject&, bool) {
-    homeList_.RefreshCategories(true);
-    RedrawChannelList();
-}
-
-void ProgramWindow::SetViewBusy(FeedView, bool) {}
-
-void ProgramWindow::ShowRefreshProgress(uint32_t position, uint32_t maximum) {
-    frame_.SetRefreshProgress(static_cast<int>(position), static_cast<int>(maximum));
-}
-
-void ProgramWindow::ShowLoadingProgress(uint32_t records) {
-    frame_.SetLoadingProgress(static_cast<int>(records), records == 0 ? 0 : static_cast<int>(records));
-}
-
-void ProgramWindow::ShowConnectionError(uint32_t localeTextId) {
-    QMessageBox* box =
-        CreateProgramMessageBox(QMessageBox::Critical, GetMessageText(localeTextId), this).release();
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-}
-
-void ProgramWindow::ShowChannelView() {
-    frame_.ShowView(MainFrame::kChannelView, false);
-}
-
-void ProgramWindow::StartUpdateCheck() {
-    services_.GetUpdateThread().Wake();
-}
-
-FeedView ProgramWindow::GetCurrentView() const {
-    const int view = frame_.GetCurrentView();
-    return view >= 0 && view <= MainFrame::kStoryView ? static_cast<FeedView>(view) : FeedView::Home;
-}
-
-bool ProgramWindow::HasListWorkPending() const {
-    return !channels_.CanChangeDisplayMode();
-}
-
-bool ProgramWindow::IsGuideAvailable() const {
-    return frame_.IsViewAvailable(MainFrame::kGuideView);
-}
-
-void ProgramWindow::OnSoftKeyChange(uint32_t, uint32_t second) {
-    if (!softKeys_) {
-        return;
-    }
-    if (second == 0) {
-        softKeys_->EnableButton(kCommandLeftSoftKey, false);
-        return;
-    }
-    softKeys_->SetButtonText(kCommandLeftSoftKey, QString::fromStdU16String(frame_.GetSoftKeyLabel()));
-    softKeys_->EnableButton(kCommandLeftSoftKey, true);
-}
-
-void ProgramWindow::OnViewChange(int newIndex, int) {
-    if (menu_) {
-        menu_->ShowViewItems(newIndex);
-    }
-}
-
-void ProgramWindow::OnCommand(uint32_t command) {
-    RunCommand(command);
-}
-
-void ProgramWindow::RefreshNode(RssTreeNode& node) {
-    services_.GetController().RefreshNode(node);
-    RedrawChannelList();
-}
-
-void ProgramWindow::RefreshChannels(std::span<RssChannelObject* const> channels) {
-    services_.GetController().RefreshChannels(channels);
-    RedrawChannelList();
-}
-
-void ProgramWindow::Unsubscribe(RssChannelObject& channel) {
-    services_.GetController().Unsubscribe(channel);
-    homeList_.RefreshCategories(true);
-}
-
-void ProgramWindow::MarkAllRead(RssChannelObject& channel) {
-    ChangeCountedChannel(services_.GetStore(), channel, [&channel] { channel.MarkAllRead(); });
-    homeList_.RefreshCategories(true);
-    UpdateTitle();
-}
-
-void ProgramWindow::PostCommand(uint32_t command) {
-    QMetaObject::invokeMethod(
-        this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
-}
-
-void ProgramWindow::ShowHeadlines() {
-    frame_.ShowView(MainFrame::kHeadlineView, true);
-}
-
-void ProgramWindow::LeaveChannelView() {
-    frame_.GoBack(true);
-}
-
-bool ProgramWindow::IsSearchOpen() const {
-    return frame_.IsSearchOpen();
-}
-
-void ProgramWindow::OnOpenChannel(RssTreeNode&) {
-    ShowHeadlines();
-}
-
-void ProgramWindow::OnRefreshChannel(RssTreeNode& channel) {
-    RefreshNode(channel);
 }
 
 } // namespace quillan
