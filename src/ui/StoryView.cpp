@@ -68,6 +68,12 @@ void StoryView::Resize(int width, int height, bool redraw) {
         return;
     }
     const Size after = GetSize();
+    if (after.width == before.width && after.height == before.height) {
+        if (redraw) {
+            Invalidate(true);
+        }
+        return;
+    }
     sentenceBar_.Resize(std::max(after.width - 2 * kSentenceBarMargin, 1), kSentenceBarHeight, false);
     scrollBar_.Resize(ScrollBar::kWidth, std::max(after.height, 1), false);
     if (after.width != before.width) {
@@ -110,11 +116,10 @@ void StoryView::SetStory(RssNewsObject* story, const std::string& mediaDirectory
     story_ = story;
     mediaDirectory_ = mediaDirectory;
     restore_ = Position{};
-    if (story_ != nullptr) {
-        const auto found = positions_.find(MakeStoryIdentity(story_->GetLink(), story_->GetName()));
-        if (found != positions_.end()) {
-            restore_ = found->second;
-        }
+    storyIdentity_ =
+        story_ == nullptr ? kNoStoryIdentity : MakeStoryIdentity(story_->GetLink(), story_->GetName());
+    if (const auto found = positions_.find(storyIdentity_); found != positions_.end()) {
+        restore_ = found->second;
     }
     scrollOffset_ = restore_.scrollOffset;
     picturePath_.clear();
@@ -141,14 +146,10 @@ void StoryView::SetStory(RssNewsObject* story, const std::string& mediaDirectory
 }
 
 void StoryView::RememberPosition() {
-    if (story_ == nullptr) {
+    if (storyIdentity_ == kNoStoryIdentity) {
         return;
     }
-    const StoryIdentity identity = MakeStoryIdentity(story_->GetLink(), story_->GetName());
-    if (identity == kNoStoryIdentity) {
-        return;
-    }
-    Position& position = positions_[identity];
+    Position& position = positions_[storyIdentity_];
     position.scrollOffset = scrollOffset_;
     position.word = reader_.IsBuilt() ? reader_.GetCurrent() : restore_.word;
     restore_ = position;

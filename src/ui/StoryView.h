@@ -161,6 +161,8 @@ private:
     std::function<void()> changeHandler_;
 
     RssNewsObject* story_ = nullptr;
+    // Taken when the story is set, so that leaving it never reads the story again.
+    StoryIdentity storyIdentity_ = kNoStoryIdentity;
     std::string mediaDirectory_;
     int readingMode_ = kPageMode;
     int readingSpeed_ = 1;
