@@ -414,7 +414,7 @@ int HeadlineList::GetDetailsReveal(int index) const {
 }
 
 std::u16string HeadlineList::GetEmptyText() const {
-    if (channel_ == nullptr || container_ == nullptr || !rows_.empty() || builder_.HasWork()) {
+    if (channel_ == nullptr || container_ == nullptr || !rows_.empty() || IsBusy() || builder_.HasWork()) {
         return {};
     }
     const bool searching = listener_ != nullptr && listener_->IsSearchOpen();

@@ -132,7 +132,8 @@ public:
     static constexpr int kRevealSteps = 16;
 
     // "No matches!" while the search box is open, "No items!" otherwise; empty with no channel or
-    // no container and while the rows are being built.
+    // no container, while the list is busy (the stories are being loaded) and while the rows are
+    // being built.
     std::u16string GetEmptyText() const;
 
     const Font& GetTitleFont(bool unread) const { return unread ? unreadFont_ : readFont_; }

@@ -265,6 +265,10 @@ TEST_F(HeadlineListTest, TheEmptyListSaysWhyItIsEmpty) {
     Show(empty);
     EXPECT_EQ(list.GetItemCount(), 0);
     EXPECT_EQ(list.GetEmptyText(), u"No items!");
+    // While the stories load the busy mark stands in for the text.
+    list.SetBusy(true, false);
+    EXPECT_EQ(list.GetEmptyText(), u"");
+    list.SetBusy(false, false);
     Show(*tree);
     program.searchOpen = true;
     list.SetQuery(u"zebra", false, 0);
