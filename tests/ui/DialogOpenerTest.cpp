@@ -2,18 +2,22 @@
 
 #include "DialogTestSupport.h"
 #include "config/DeploymentSettings.h"
+#include "config/Paths.h"
 #include "config/Settings.h"
 #include "model/ReservedFolders.h"
 #include "model/RssChannelStore.h"
+#include "platform/Files.h"
 #include "shell/MenuCommands.h"
 #include "ui/AddFolderDialog.h"
 #include "ui/GeneralPage.h"
+#include "ui/StoragePage.h"
 #include "ui/WeatherChannelDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -61,7 +65,8 @@ protected:
         context_.folder = store_.FindReservedFolder(ReservedFolders::kNews);
     }
 
-    test::TemporaryDirectory home_;
+    // The program's home too: the Storage page offers it as the device's place.
+    test::TemporaryHome home_;
     Settings settings_{home_.Path()};
     RssChannelStore store_;
     QWidget window_;
@@ -142,6 +147,30 @@ TEST_F(DialogOpenerTest, GeneralSettingsHandTheNewPictureChoiceToTheHook) {
     EXPECT_EQ(handed, false);
     EXPECT_EQ(settings_.GetDownloadImages(), 0u);
     EXPECT_EQ(settings_.GetRefreshOption(), 3u);
+}
+
+TEST_F(DialogOpenerTest, DeletingAllContentIsReportedWhenTheStoragePageCloses) {
+    const std::string contentPath = home_.Path() + "Content/";
+    SetContentPath(settings_, contentPath);
+    ASSERT_TRUE(CreatePath(contentPath + "00001/") &&
+                WriteFileAtomically(contentPath + "00001/feed.xml", "<rss/>"));
+    int released = 0;
+    int deleted = 0;
+    context_.releaseContent = [&] { ++released; };
+    context_.contentDeleted = [&] { ++deleted; };
+    ShownDialog shown([&](DialogFrame& dialog) {
+        auto& storage = dynamic_cast<StoragePage&>(dialog);
+        storage.SetMessagePresenter([](QMessageBox&) { return QMessageBox::Yes; });
+        storage.GetDeleteButton().click();
+        storage.PressDone();
+    });
+    const DialogOutcome outcome = OpenDialog(kCommandStorageSettings, context_);
+    ASSERT_TRUE(shown.WasSeen());
+    EXPECT_TRUE(outcome.contentDeleted);
+    EXPECT_FALSE(outcome.contentMoved);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_FALSE(PathExists(contentPath + "00001/feed.xml"));
 }
 
 } // namespace
