@@ -42,6 +42,17 @@ QString RowText(const RssChannelObject& candidate) {
            QString::fromStdU16String(candidate.GetLink());
 }
 
+// Whether the folder holds a channel of that feed address directly.
+bool HoldsFeed(const RssTreeNode& folder, std::u16string_view link) {
+    for (const RssTreeNode* child : folder.GetChildren()) {
+        const RssChannelObject* channel = child->AsChannel();
+        if (channel != nullptr && channel->GetLink() == link) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString SearchDisabledText() {
     return QString::fromStdU16String(
         GetLocaleText(DeploymentSettings::GetDisabledMessageNumber(DeploymentFeature::kFeedSearch),
@@ -122,7 +133,9 @@ bool FeedSearchDialog::OnDone() {
     RssTreeNode* folder = GetChosenFolder();
     std::vector<RssChannelObject*> added;
     for (int row = 0; folder != nullptr && row < results_->count(); ++row) {
-        if (results_->item(row)->checkState() != Qt::Checked) {
+        // A feed the folder has already is not subscribed a second time there.
+        if (results_->item(row)->checkState() != Qt::Checked ||
+            HoldsFeed(*folder, candidates_[size_t(row)]->GetLink())) {
             continue;
         }
         auto channel = std::make_unique<RssChannelObject>(*candidates_[size_t(row)]);

@@ -65,8 +65,8 @@ public:
     QLabel& GetStatusLine() const { return *status_; }
 
 protected:
-    // DialogFrame: adds a copy of every ticked feed to the chosen folder and hands them to the
-    // subscribed handler; refused while a search runs.
+    // DialogFrame: adds a copy of every ticked feed that the chosen folder does not hold yet to
+    // that folder and hands them to the subscribed handler; refused while a search runs.
     bool OnDone() override;
 
 private:

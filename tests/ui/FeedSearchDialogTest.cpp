@@ -102,6 +102,23 @@ TEST_F(FeedSearchDialogTest, TickedFeedsAreSubscribedInTheChosenFolder) {
     EXPECT_TRUE(told_.texts.empty());
 }
 
+TEST_F(FeedSearchDialogTest, AFeedTheFolderHoldsAlreadyIsNotAddedAgain) {
+    store_.AddChannel(*tech_, std::make_unique<RssChannelObject>(u"Mine", u"http://alpha.example/rss"));
+    service_.AnswerFeeds({{"Alpha", "http://alpha.example/rss", "", ""},
+                          {"Beta", "http://beta.example/rss", "", ""},
+                          {"Beta again", "http://beta.example/rss", "", ""}});
+    auto page = OpenPage(tech_);
+    Search(*page, "alpha");
+    ASSERT_EQ(page->GetResultList().count(), 3);
+    for (int row = 0; row < 3; ++row) {
+        page->GetResultList().item(row)->setCheckState(Qt::Checked);
+    }
+    page->PressDone();
+    ASSERT_EQ(subscribed_.size(), 1u);
+    EXPECT_EQ(subscribed_[0]->GetName(), u"Beta");
+    EXPECT_EQ(tech_->GetChildCount(), 2u);
+}
+
 TEST_F(FeedSearchDialogTest, CancellingAfterTheResultsAddsNothing) {
     service_.AnswerFeeds({{"Alpha", "http://alpha.example/rss", "", ""}});
     auto page = OpenPage();
