@@ -70,6 +70,7 @@ ImportDialog::ImportDialog(RssChannelStore& store, const RssTreeNode* selectedFo
     poll_.setInterval(kPollInterval);
     connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
     connect(browse_, &QPushButton::clicked, this, [this] { Browse(); });
+    connect(file_, &QLineEdit::returnPressed, this, [this] { PressDone(); });
 }
 
 ImportDialog::~ImportDialog() {

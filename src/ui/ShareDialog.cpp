@@ -82,6 +82,9 @@ ShareDialog::ShareDialog(SharedStoryText text, AddressBook book, MailStores stor
     poll_.setInterval(kPollInterval);
     connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& typed) { ShowMatches(typed); });
+    // Enter in the name field, or on a contact, sends as Done does.
+    connect(search_, &QLineEdit::returnPressed, this, [this] { PressDone(); });
+    connect(contacts_, &QListWidget::itemActivated, this, [this] { PressDone(); });
     ShowMatches(QString());
     search_->setFocus();
 }

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace quillan::test {
@@ -37,10 +38,11 @@ protected:
         return dialog;
     }
 
-    // Presses Done with the file and serves events until the file has been dealt with.
+    // Enters the file (Enter in the file field is Done) and serves events until the file has been
+    // dealt with.
     void Import(ImportDialog& dialog, const std::string& path) {
         dialog.GetFileField().setText(QString::fromStdString(path));
-        dialog.PressDone();
+        QTest::keyClick(&dialog.GetFileField(), Qt::Key_Return);
         ASSERT_TRUE(dialog.IsReading());
         EXPECT_TRUE(dialog.GetProgress().isVisible());
         ASSERT_TRUE(SaveScreenshot(dialog, "import-dialog"));

@@ -129,8 +129,10 @@ TEST_F(ShareDialogTest, AnAccountThatFailsIsMessage55AndTheDialogStaysOpen) {
 
 TEST_F(ShareDialogTest, TheOutboxWithoutAServerKeepsTheMessage) {
     auto dialog = OpenDialog(MailStores(home_.Path()), 0);
-    dialog->GetContactList().setCurrentRow(1);
-    PressDoneAndWait(*dialog);
+    // A name typed and Enter: sent as with Done.
+    QTest::keyClicks(&dialog->GetContactSearch(), "bob");
+    QTest::keyClick(&dialog->GetContactSearch(), Qt::Key_Return);
+    ASSERT_TRUE(ServeEventsUntil([&] { return !dialog->IsSending(); }));
     EXPECT_TRUE(told_.texts.empty());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     const std::string path = dialog->GetSentMessagePath();
