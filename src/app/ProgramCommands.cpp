@@ -112,6 +112,7 @@ void ProgramWindow::RunCommand(uint32_t command) {
         }
         break;
     default:
+        RunDialogCommand(command);
         break;
     }
     FollowRefresh();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/EmptyView.h"
+#include "services/FeedSearch.h"
 #include "shell/FeedControllerObserver.h"
 #include "shell/ProgramServices.h"
 #include "ui/ChannelList.h"
 #include "ui/ChannelListHost.h"
 #include "ui/DesktopNotifier.h"
+#include "ui/DialogOpener.h"
 #include "ui/GuideList.h"
 #include "ui/GuideListListener.h"
 #include "ui/HomeList.h"
@@ -105,6 +107,13 @@ private:
 
     // The lists show the tree anew after a change of it.
     void RebuildLists();
+    // Runs the dialog of a settings, creation, import or feed search command; false for a command
+    // without a dialog.
+    bool RunDialogCommand(uint32_t command);
+    DialogContext MakeDialogContext();
+    // After every channel's content was deleted: back to the Guide (else Home) without sliding, the
+    // Channel list and the reading views emptied.
+    void LeaveDeletedContent();
     std::string home_;
     QtMessageTarget messages_;
     ProgramServices services_;
@@ -120,6 +129,7 @@ private:
     EmptyView story_;
     std::unique_ptr<LineEditSearchBox> searchBox_;
     DesktopNotifier notifier_;
+    FeedSearch feedSearch_{services_.GetDeployment().GetSettings()};
     bool refreshing_ = false;
     uint32_t unreadBeforeRefresh_ = 0;
     bool ended_ = false;

@@ -1,0 +1,108 @@
+#include "app/ProgramDriver.h"
+#include "model/RssChannelStore.h"
+#include "platform/Files.h"
+#include "shell/MenuCommands.h"
+#include "support/LoopbackServer.h"
+#include "support/TemporaryDirectory.h"
+#include "ui/AddChannelDialog.h"
+#include "ui/AddFolderDialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace quillan::test {
+namespace {
+
+// Acts on the dialog a command opens, once it is up: the dialog's modal loop serves the timer.
+class WhenDialogShows {
+public:
+    explicit WhenDialogShows(std::function<void(DialogFrame&)> act) : act_(std::move(act)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start(5);
+    }
+
+private:
+    void Poll() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<DialogFrame*>(widget);
+            if (dialog != nullptr && dialog->isVisible()) {
+                timer_.stop();
+                act_(*dialog);
+                return;
+            }
+        }
+    }
+
+    std::function<void(DialogFrame&)> act_;
+    QTimer timer_;
+};
+
+class ProgramDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = StartProgram(home_.Path());
+        ASSERT_NE(window_, nullptr);
+        window_->GetHomeList().SetCurrent(0);
+        GoTo(*window_, kCommandHomeGuide);
+    }
+
+    // The tree as the window saved it at exit.
+    std::unique_ptr<RssChannelStore> CloseAndReadTree() {
+        window_->close();
+        window_.reset();
+        auto saved = std::make_unique<RssChannelStore>();
+        EXPECT_TRUE(saved->LoadFromFile(home_.Path() + "MyChannels.xml"));
+        return saved;
+    }
+
+    TemporaryHome home_;
+    std::unique_ptr<ProgramWindow> window_;
+};
+
+TEST_F(ProgramDialogsTest, AddFolderFromTheGuidesMenuShowsTheFolderSelectedAndSavesIt) {
+    WhenDialogShows fill([](DialogFrame& dialog) {
+        auto& addFolder = dynamic_cast<AddFolderDialog&>(dialog);
+        addFolder.GetNameField().setText(QStringLiteral("Local papers"));
+        addFolder.PressDone();
+    });
+    window_->RunCommand(kCommandAddFolder);
+    const RssTreeNode* selected = window_->GetGuideList().GetSelectedNode();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->GetObject().GetName(), u"Local papers");
+    // Folders the program makes carry 0x200, so that later imports join them.
+    EXPECT_NE(selected->GetObject().GetFlags() & ObjectFlags::kRootOrNews, 0u);
+
+    const auto saved = CloseAndReadTree();
+    bool found = false;
+    saved->GetTree().VisitPreOrder(saved->GetTree().GetRoot(), [&found](RssTreeNode& node) {
+        found = found || (!node.IsChannel() && node.GetObject().GetName() == u"Local papers");
+    });
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ProgramDialogsTest, AddChannelFromTheGuidesMenuSelectsTheChannelAndSavesIt) {
+    LoopbackServer server;
+    WhenDialogShows fill([&server](DialogFrame& dialog) {
+        auto& addChannel = dynamic_cast<AddChannelDialog&>(dialog);
+        addChannel.GetTitleField().setText(QStringLiteral("Harbour news"));
+        addChannel.GetAddressField().setText(QString::fromStdString(server.Url("/harbour.xml")));
+        addChannel.PressDone();
+    });
+    window_->RunCommand(kCommandAddChannel);
+    const RssTreeNode* selected = window_->GetGuideList().GetSelectedNode();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->GetObject().GetName(), u"Harbour news");
+
+    const auto saved = CloseAndReadTree();
+    bool found = false;
+    for (const auto& channel : saved->GetChannels()) {
+        found = found || channel->GetName() == u"Harbour news";
+    }
+    EXPECT_TRUE(found);
+}
+
+} // namespace
+} // namespace quillan::test
