@@ -14,6 +14,7 @@ namespace quillan {
 namespace {
 
 constexpr unsigned kDisplay = 183;
+constexpr unsigned kMovingLabel = 2;
 constexpr unsigned kDeviceLabel = 6;
 constexpr unsigned kHeading = 1019;
 constexpr unsigned kDeleteButton = 1020;
@@ -50,7 +51,7 @@ StoragePage::StoragePage(Settings& settings, RssChannelStore& store, std::vector
                          Hooks hooks, QWidget* parent)
     : DialogFrame(kDisplay, DialogKeys::kDone, parent), settings_(settings), store_(store),
       locations_(std::move(locations)), hooks_(std::move(hooks)),
-      currentPath_(DirectoryPath(GetContentPath(settings))), mover_(GetLabelText(0), this) {
+      currentPath_(DirectoryPath(GetContentPath(settings))), mover_(GetLabelText(kMovingLabel), this) {
     for (ContentLocation& location : locations_) {
         location.path = DirectoryPath(location.path);
     }

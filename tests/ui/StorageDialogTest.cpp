@@ -7,6 +7,7 @@
 #include "ui/StoragePage.h"
 
 #include <QComboBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -101,8 +102,17 @@ TEST_F(StorageDialogTest, ACurrentPlaceThatIsNoneOfTheLocationsIsOfferedUnderIts
 
 TEST_F(StorageDialogTest, DoneWithACardMovesTheContentThereAndStoresThePath) {
     const auto page = MakePage();
+    QStringList progressTexts;
+    page->GetMover().SetFileCopier([&](const fs::path& from, const fs::path& to) {
+        for (const QProgressDialog* progress : page->findChildren<QProgressDialog*>()) {
+            progressTexts << progress->labelText();
+        }
+        return ContentMoveDialog::CopyFile(from, to);
+    });
     page->GetLocationList().setCurrentIndex(1);
     page->PressDone();
+    // Each file was copied under the progress dialog.
+    EXPECT_EQ(progressTexts, QStringList(int(kContent.size()), QStringLiteral("Moving news and media...")));
     EXPECT_EQ(page->result(), QDialog::Accepted);
     EXPECT_TRUE(answers_.texts.empty());
     EXPECT_EQ(FilesBelow(cardPath_), kContent);
