@@ -200,6 +200,9 @@ bool HeadlineList::ActivateCurrent() {
         return true;
     }
     SetRowRead(current, true);
+    if (frame_ != nullptr) {
+        frame_->ShowView(MainFrame::kStoryView, true);
+    }
     if (listener_ != nullptr) {
         listener_->OnOpenStory(*row.story);
     }

@@ -46,7 +46,8 @@ public:
 
     // Reads the details form, the order mode and the text size from the settings and writes them
     // back when they change; null settings keep the defaults and write nothing. The frame (its
-    // forward arrow follows the selection) may be null.
+    // forward arrow follows the selection, and a chosen story is shown in its Story view) may be
+    // null.
     explicit HeadlineList(Settings* settings = nullptr, MainFrame* frame = nullptr);
     // Stops and joins the builder's worker.
     ~HeadlineList() override;
@@ -98,8 +99,8 @@ public:
     // nothing, when there is none.
     bool SelectNext();
     bool SelectPrevious();
-    // Chooses the selected row: a story is marked read and the listener shows the Story view; a
-    // group row opens or closes. False when nothing is selected.
+    // Chooses the selected row: a story is marked read, the frame slides to the Story view and the
+    // listener hears of it; a group row opens or closes. False when nothing is selected.
     bool ActivateCurrent();
     // Opens or closes the group of the row and rebuilds, keeping the selection on that row's story
     // or group.

@@ -17,7 +17,8 @@ public:
     // The selection moved: the story of the selected row, or null for a group row or none. The
     // Story view is to hold that story.
     virtual void OnStorySelected(RssNewsObject* story) = 0;
-    // The selected story was chosen: the Story view is to be shown, sliding.
+    // The selected story was chosen: the list has had its frame slide to the Story view (a list
+    // without a frame leaves that to the listener).
     virtual void OnOpenStory(RssNewsObject& story) = 0;
     // Marks the channel's story at `itemIndex` read or unread, the totals of the folders above
     // following (the Channel, Guide and Home views then draw their counts anew).

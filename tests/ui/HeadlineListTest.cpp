@@ -328,6 +328,12 @@ TEST_F(HeadlineListTest, NextAndPreviousSkipGroupRowsAndMarkTheStoryRead) {
     EXPECT_EQ(framed.GetCurrent(), 1);
     framed.SetCurrent(4);
     EXPECT_FALSE(fixture.frame.IsViewAvailable(MainFrame::kStoryView));
+
+    // Choosing a story slides the frame to the Story view.
+    framed.SetCurrent(2);
+    EXPECT_TRUE(framed.ActivateCurrent());
+    EXPECT_EQ(fixture.frame.GetCurrentView(), MainFrame::kStoryView);
+    EXPECT_TRUE(fixture.frame.IsSliding());
 }
 
 TEST_F(HeadlineListTest, ChoosingAStoryOpensItAndMarksItReadWithItsGroupsCount) {
