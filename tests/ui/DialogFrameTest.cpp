@@ -1,7 +1,6 @@
 #include "ui/DialogFrame.h"
 
-#include "config/Locale.h"
-#include "support/TemporaryDirectory.h"
+#include "DialogTestSupport.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,14 +12,7 @@
 namespace quillan {
 namespace {
 
-// The shipped English texts, which the dialogs' pages are written against.
-class DialogFrameTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(LoadLocale(test::TestDataPath("../../data/Locale.xml")));
-        ASSERT_TRUE(SelectLanguage(0));
-    }
-};
+using DialogFrameTest = test::DialogTest;
 
 // A page that agrees to Done as it is told and counts the calls.
 class CountingPage : public DialogFrame {
