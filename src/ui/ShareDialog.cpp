@@ -62,6 +62,9 @@ ShareDialog::ShareDialog(SharedStoryText text, AddressBook book, MailStores stor
     contacts_ = new QListWidget;
     contacts_->setMinimumHeight(kContactListHeight);
     contacts_->setAlternatingRowColors(true);
+    // Every row is a name over its addresses: one height serves them all, which keeps a long
+    // address book quick to lay out.
+    contacts_->setUniformItemSizes(true);
     AddWidget(contacts_);
 
     AddHeading(kTextAccountLabel);
