@@ -84,6 +84,7 @@ public:
     bool StepRate();
     // The name of what plays, shown beside the time.
     void SetTitle(std::u16string title);
+    const std::u16string& GetTitle() const { return title_; }
 
     const std::u16string& GetUrl() const { return url_; }
     int GetState() const { return state_; }

@@ -109,7 +109,65 @@ bool PodcastCommands::Run(uint32_t command, const PodcastContext& context) {
         return false;
     }
     frame_.Invalidate(true);
+    NotifyChange();
     return true;
+}
+
+void PodcastCommands::OnMediaKey(MediaKey key) {
+    if (!frame_.IsPlayerStripShown()) {
+        return;
+    }
+    const bool playing = player_.IsMediaActive() && !player_.IsPaused();
+    switch (key) {
+    case MediaKey::PlayPause:
+        TogglePlayPause();
+        break;
+    case MediaKey::Play:
+        if (!playing) {
+            TogglePlayPause();
+        }
+        break;
+    case MediaKey::Pause:
+        if (playing) {
+            TogglePlayPause();
+        }
+        break;
+    case MediaKey::Stop:
+        Stop();
+        break;
+    }
+    frame_.Invalidate(true);
+    NotifyChange();
+}
+
+MprisTarget::Status PodcastCommands::GetStatus() const {
+    if (!frame_.IsPlayerStripShown()) {
+        return Status::Stopped;
+    }
+    if (player_.IsPaused()) {
+        return Status::Paused;
+    }
+    return player_.IsMediaActive() ? Status::Playing : Status::Stopped;
+}
+
+MprisTarget::Track PodcastCommands::GetTrack() const {
+    Track track;
+    if (!frame_.IsPlayerStripShown() || player_.GetUrl().empty()) {
+        return track;
+    }
+    track.title = player_.GetTitle();
+    track.url = player_.GetUrl();
+    double seconds = 0;
+    if (player_.GetDuration(seconds)) {
+        track.seconds = seconds;
+    }
+    return track;
+}
+
+void PodcastCommands::NotifyChange() {
+    if (changeHook_) {
+        changeHook_();
+    }
 }
 
 void PodcastCommands::PlayPause(const PodcastContext& context) {
@@ -235,6 +293,7 @@ std::u16string PodcastCommands::GetAudioAddress(const RssNewsObject& story,
 }
 
 void PodcastCommands::OnPlayStateChange(int playState) {
+    NotifyChange();
     if (memory_ == nullptr || player_.GetUrl().empty()) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/MprisTarget.h"
 #include "ui/PlayerBar.h"
 
 #include <cstdint>
@@ -23,9 +24,10 @@ struct PodcastContext {
     std::u16string feed;
 };
 
-// The "Player" menu's commands, the header's play/pause and the Story view's soft key, run on the
-// frame's player; it remembers where each podcast was left and each feed's speed.
-class PodcastCommands : private PlayerBarListener {
+// The "Player" menu's commands, the header's play/pause, the Story view's soft key and the desktop's
+// media keys, run on the frame's player; it remembers where each podcast was left and each feed's
+// speed.
+class PodcastCommands : public MprisTarget, private PlayerBarListener {
 public:
     // Neither is owned; `memory` may be null (nothing is remembered).
     PodcastCommands(MainFrame& frame, PodcastMemory* memory);
@@ -61,6 +63,13 @@ public:
     void RememberPosition();
     // Remembers the position and closes the medium, at exit.
     void Close();
+    // Called whenever the status or the podcast may have changed (the MPRIS service listens).
+    void SetChangeHook(std::function<void()> hook) { changeHook_ = std::move(hook); }
+
+    // MprisTarget: the keys act only while a podcast is loaded.
+    void OnMediaKey(MediaKey key) override;
+    Status GetStatus() const override;
+    Track GetTrack() const override;
 
     // The address a story's audio plays from: "file://" and the downloaded file in the media
     // directory when it is there; otherwise the enclosure's own address when it is http or https;
@@ -77,11 +86,13 @@ private:
     void RelabelStorySoftKey(bool playing);
     bool IsStorySoftKeyThePlayers() const;
     void ShowProgress();
+    void NotifyChange();
 
     MainFrame& frame_;
     PlayerBar& player_;
     PodcastMemory* memory_;
     std::u16string feed_;
+    std::function<void()> changeHook_;
 };
 
 } // namespace quillan
