@@ -1,5 +1,7 @@
 #include "ui/BitmapImage.h"
 
+#include "ui/DeviceScale.h"
+
 #include <QImageReader>
 #include <QPainter>
 
@@ -51,15 +53,18 @@ void BitmapImage::Release() {
 }
 
 Size BitmapImage::GetSize() const {
-    return Size{image_.width(), image_.height()};
+    return DeviceScale::LogicalSize(image_);
 }
 
-bool BitmapImage::CreateCompatible(int width, int height) {
+bool BitmapImage::CreateCompatible(int width, int height, double ratio) {
     Release();
     if (width <= 0 || height <= 0) {
         return false;
     }
-    image_ = QImage(width, height, kSurfaceFormat);
+    const DeviceScale scale(ratio);
+    const Size device = scale.ToDevice(Size{width, height});
+    image_ = QImage(device.width, device.height, kSurfaceFormat);
+    image_.setDevicePixelRatio(scale.GetRatio());
     return !image_.isNull();
 }
 

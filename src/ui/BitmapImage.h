@@ -24,15 +24,18 @@ public:
     // as on a fresh bitmap the picture is drawn into.
     virtual bool LoadFile(const std::string& path);
     virtual void Release();
+    // The size in logical pixels: a bitmap made at a device pixel ratio holds more device pixels.
     virtual Size GetSize() const;
-    // A new uninitialised width x height bitmap; fails for an empty size or when memory runs out.
-    virtual bool CreateCompatible(int width, int height);
+    // A new uninitialised width x height bitmap at the device pixel ratio (DeviceScale: the image
+    // holds the device pixels of that logical size); fails for an empty size or when memory runs out.
+    virtual bool CreateCompatible(int width, int height, double ratio = 1.0);
     // Takes over a bitmap made elsewhere (converted to the surface format when it is not in it).
     void Attach(std::string name, uint32_t tag, QImage image);
 
     const std::string& GetName() const { return name_; }
     uint32_t GetTag() const { return tag_; }
-    // The pixels, or null when nothing is loaded.
+    // The pixels, or null when nothing is loaded. The image's device pixel ratio tells how many
+    // device pixels it holds per logical pixel.
     virtual QImage* GetHandle();
     virtual const QImage* GetHandle() const;
 

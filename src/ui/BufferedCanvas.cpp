@@ -16,12 +16,17 @@ Size BufferedCanvas::GetSize() const {
 
 bool BufferedCanvas::CreateBuffer(int width, int height) {
     ReleaseBuffer();
-    if (!image_->CreateCompatible(width, height)) {
+    if (!image_->CreateCompatible(width, height, requestedRatio_)) {
         image_->Release();
         return false;
     }
     AttachSurface(image_->GetHandle());
     return true;
+}
+
+bool BufferedCanvas::CreateBuffer(const Canvas& reference, int width, int height) {
+    requestedRatio_ = reference.GetDevicePixelRatio();
+    return CreateBuffer(width, height);
 }
 
 void BufferedCanvas::ReleaseBuffer() {

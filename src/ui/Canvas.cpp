@@ -1,6 +1,7 @@
 #include "ui/Canvas.h"
 
 #include "ui/BitmapImage.h"
+#include "ui/DeviceScale.h"
 #include "ui/IconImage.h"
 #include "ui/SurfacePixels.h"
 #include "ui/TextFormat.h"
@@ -84,7 +85,11 @@ Canvas::~Canvas() {
 }
 
 Size Canvas::GetSize() const {
-    return surface_ == nullptr ? Size{} : Size{surface_->width(), surface_->height()};
+    return surface_ == nullptr ? Size{} : DeviceScale::LogicalSize(*surface_);
+}
+
+double Canvas::GetDevicePixelRatio() const {
+    return surface_ == nullptr ? 1.0 : DeviceScale::Of(*surface_).GetRatio();
 }
 
 Rect Canvas::GetRect() const {
@@ -105,7 +110,8 @@ QPainter& Canvas::BeginPainting() {
     if (!painter_.isActive()) {
         painter_.begin(surface_);
         const Size size = GetSize();
-        if (size.width < surface_->width() || size.height < surface_->height()) {
+        const Size device = DeviceScale::Of(*surface_).ToDevice(size);
+        if (device.width < surface_->width() || device.height < surface_->height()) {
             painter_.setClipRect(0, 0, size.width, size.height);
         }
     }
@@ -118,10 +124,30 @@ void Canvas::EndPainting() const {
     }
 }
 
-void Canvas::SetupShape(QPainter& painter, const Pen& pen, const Brush& brush) {
+template <typename Draw> void Canvas::DrawShape(const Pen& pen, const Brush* brush, Draw draw) {
+    QPainter& painter = BeginPainting();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(pen.GetHandle());
-    painter.setBrush(brush.GetHandle());
+    const QBrush& fill = brush == nullptr ? QBrush(Qt::NoBrush) : brush->GetHandle();
+    if (GetDevicePixelRatio() == 1.0 || pen.GetStyle() == Pen::Style::None || !pen.GetHandle().isCosmetic()) {
+        painter.setPen(pen.GetHandle());
+        painter.setBrush(fill);
+        draw(painter);
+        return;
+    }
+    if (fill.style() != Qt::NoBrush) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        draw(painter);
+    }
+    // A cosmetic pen at integer coordinates covers the pixels right of and below them; a pen one
+    // logical pixel wide centred half a pixel further covers the same logical pixels.
+    QPen outline = pen.GetHandle();
+    outline.setWidth(1);
+    painter.setPen(outline);
+    painter.setBrush(Qt::NoBrush);
+    painter.translate(0.5, 0.5);
+    draw(painter);
+    painter.translate(-0.5, -0.5);
 }
 
 QRect Canvas::ShapeRect(const Rect& rect, const Pen& pen) {
@@ -186,9 +212,10 @@ void Canvas::RoundRect(const Pen& pen, const Brush& brush, const Rect& rect, int
     if (surface_ == nullptr || rect.IsEmpty()) {
         return;
     }
-    QPainter& painter = BeginPainting();
-    SetupShape(painter, pen, brush);
-    painter.drawRoundedRect(ShapeRect(rect, pen), cornerWidth / 2.0, cornerHeight / 2.0);
+    const QRect shape = ShapeRect(rect, pen);
+    DrawShape(pen, &brush, [&](QPainter& painter) {
+        painter.drawRoundedRect(shape, cornerWidth / 2.0, cornerHeight / 2.0);
+    });
 }
 
 void Canvas::SetPixel(Color color, int x, int y) {
@@ -222,10 +249,7 @@ void Canvas::DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) {
         SurfacePixels(*surface_, GetRect()).DrawWuLine(pen.GetColor(), x1, y1, x2, y2);
         return;
     }
-    QPainter& painter = BeginPainting();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(pen.GetHandle());
-    painter.drawLine(x1, y1, x2, y2);
+    DrawShape(pen, nullptr, [&](QPainter& painter) { painter.drawLine(x1, y1, x2, y2); });
 }
 
 void Canvas::FillPolygon(Color lineColor, Color fillColor, const Point* points, int count) {
@@ -236,28 +260,24 @@ void Canvas::FillPolygon(const Pen& pen, const Brush& brush, const Point* points
     if (surface_ == nullptr || count < 2) {
         return;
     }
-    QPainter& painter = BeginPainting();
-    SetupShape(painter, pen, brush);
-    painter.drawPolygon(ToPolygon(points, count));
+    const QPolygon polygon = ToPolygon(points, count);
+    DrawShape(pen, &brush, [&](QPainter& painter) { painter.drawPolygon(polygon); });
 }
 
 void Canvas::DrawPolyline(const Pen& pen, const Point* points, int count) {
     if (surface_ == nullptr || count < 2 || pen.GetStyle() == Pen::Style::None) {
         return;
     }
-    QPainter& painter = BeginPainting();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(pen.GetHandle());
-    painter.drawPolyline(ToPolygon(points, count));
+    const QPolygon polygon = ToPolygon(points, count);
+    DrawShape(pen, nullptr, [&](QPainter& painter) { painter.drawPolyline(polygon); });
 }
 
 void Canvas::DrawEllipse(const Pen& pen, const Brush& brush, const Rect& rect) {
     if (surface_ == nullptr || rect.IsEmpty()) {
         return;
     }
-    QPainter& painter = BeginPainting();
-    SetupShape(painter, pen, brush);
-    painter.drawEllipse(ShapeRect(rect, pen));
+    const QRect shape = ShapeRect(rect, pen);
+    DrawShape(pen, &brush, [&](QPainter& painter) { painter.drawEllipse(shape); });
 }
 
 int Canvas::GetCurveSegmentCount(int level) {
@@ -372,17 +392,22 @@ void Canvas::StretchBitmap(const BitmapImage& bitmap, const Rect& target, const 
     if (surface_ == nullptr || image == nullptr || target.IsEmpty() || source.IsEmpty()) {
         return;
     }
+    // The source rectangle in the picture's own pixels; the target is drawn at device resolution.
+    const QRect sourceRect = ToQRect(DeviceScale::Of(*image).ToDevice(source));
     if (operation == RasterOperation::Copy) {
         QPainter& painter = BeginPainting();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.drawImage(ToQRect(target), *image, ToQRect(source));
+        painter.drawImage(ToQRect(target), *image, sourceRect);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         return;
     }
-    const QImage scaled = image->copy(ToQRect(source)).scaled(target.GetWidth(), target.GetHeight());
+    const DeviceScale scale = DeviceScale::Of(*surface_);
+    const Rect deviceTarget = scale.ToDevice(target);
+    QImage scaled = image->copy(sourceRect).scaled(deviceTarget.GetWidth(), deviceTarget.GetHeight());
+    scaled.setDevicePixelRatio(scale.GetRatio());
     EndPainting();
     SurfacePixels(*surface_, GetRect())
-        .Blit(target, scaled, Rect{0, 0, scaled.width(), scaled.height()}, Point{}, operation);
+        .Blit(target, scaled, Rect{0, 0, target.GetWidth(), target.GetHeight()}, Point{}, operation);
 }
 
 void Canvas::DrawIcon(const IconImage& icon, const Rect& rect) {
@@ -500,12 +525,13 @@ void Canvas::StretchFrom(const Canvas& source, const Rect& target, const Rect& s
         return;
     }
     source.EndPainting();
+    const QRect sourcePixels = ToQRect(DeviceScale::Of(*source.surface_).ToDevice(sourceRect));
     // Drawing a surface onto itself needs a copy of the part that is read.
-    const QImage picture = source.surface_ == surface_ ? surface_->copy(ToQRect(sourceRect)) : QImage();
+    const QImage picture = source.surface_ == surface_ ? surface_->copy(sourcePixels) : QImage();
     QPainter& painter = BeginPainting();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     if (picture.isNull()) {
-        painter.drawImage(ToQRect(target), *source.surface_, ToQRect(sourceRect));
+        painter.drawImage(ToQRect(target), *source.surface_, sourcePixels);
     } else {
         painter.drawImage(ToQRect(target), picture);
     }
@@ -518,7 +544,9 @@ void Canvas::Present(QPainter& target) const {
     }
     EndPainting();
     const Size size = GetSize();
-    target.drawImage(QPoint(0, 0), *surface_, QRect(0, 0, size.width, size.height));
+    const Size device = DeviceScale::Of(*surface_).ToDevice(size);
+    target.drawImage(QRect(0, 0, size.width, size.height), *surface_,
+                     QRect(0, 0, device.width, device.height));
 }
 
 bool Canvas::CreateBuffer(int, int) {

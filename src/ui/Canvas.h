@@ -24,6 +24,19 @@ class IconImage;
 // Every drawing operation the views use, on one 32-bit pixel surface. A plain canvas draws into a
 // surface it was given and does not own; the buffered canvases own theirs. Operations on a canvas
 // without a surface do nothing.
+//
+// Sizes, rectangles and points are logical pixels, whatever the surface's device pixel ratio (the
+// QImage's own; a window on a 200 % screen makes its surfaces at 2, see DeviceScale). At a ratio
+// above 1:
+// - text, polygons, ellipses, rounded rectangles, Qt's lines and stretched pictures go through
+//   QPainter at the logical coordinates and are rasterised at device resolution; a one-pixel pen
+//   stays one logical pixel wide;
+// - fills, frames, gradients, block copies and icons cover their logical rectangles in device
+//   pixels (SurfacePixels); a copy between surfaces of different ratios scales to the nearest pixel;
+// - the single-pixel algorithms (SetPixel, GetPixel, Wu's lines and circles, the midpoint circle)
+//   work on the logical grid: a logical pixel is the block of device pixels it covers, written as a
+//   whole and read at its top-left device pixel, so they behave exactly as at ratio 1.
+// At ratio 1 all of this is the plain pixel-for-pixel drawing.
 class Canvas {
 public:
     // Option bits.
@@ -35,9 +48,12 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
+    // The size in logical pixels.
     virtual Size GetSize() const;
     Rect GetRect() const;
     bool HasSurface() const { return surface_ != nullptr; }
+    // Device pixels per logical pixel of the surface (1 without one).
+    double GetDevicePixelRatio() const;
     int GetVerticalDotsPerInch() const;
 
     // Text is drawn on a transparent background when set, on the back colour's cell otherwise.
@@ -118,7 +134,8 @@ public:
     void CopyFrom(const Canvas& source, Point destination);
     // The source rectangle scaled into the target rectangle.
     void StretchFrom(const Canvas& source, const Rect& target, const Rect& sourceRect);
-    // Copies the whole canvas to a window's painter at (0, 0).
+    // Copies the whole canvas to a window's painter at (0, 0), at its logical size; a window at the
+    // canvas's device pixel ratio receives the device pixels one to one.
     void Present(QPainter& target) const;
 
     // Buffered canvases only: make or give up the owned surface.
@@ -139,7 +156,10 @@ private:
     QPainter& BeginPainting();
     // Ends the painter so that pixels may be read or written directly.
     void EndPainting() const;
-    void SetupShape(QPainter& painter, const Pen& pen, const Brush& brush);
+    // Draws a shape through QPainter, filled with the brush (none when null) and outlined with the
+    // pen. At a ratio above 1 a one-pixel pen is drawn one logical pixel wide, over the logical
+    // pixels it covers at ratio 1.
+    template <typename Draw> void DrawShape(const Pen& pen, const Brush* brush, Draw draw);
     // Rectangle for an outlined shape whose outline stays inside the rectangle.
     static QRect ShapeRect(const Rect& rect, const Pen& pen);
 

@@ -13,6 +13,9 @@ public:
     virtual void RequestRepaint() = 0;
     // Milliseconds from an arbitrary start, wrapping at 2^32.
     virtual uint32_t GetTickCount() const = 0;
+    // Device pixels per logical pixel of the screen the window is on: the widgets make their
+    // surfaces at this ratio (layout stays in logical pixels).
+    virtual double GetDevicePixelRatio() const { return 1.0; }
 };
 
 } // namespace quillan

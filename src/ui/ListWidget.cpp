@@ -58,7 +58,8 @@ bool ListWidget::MakeRowCache() {
         return false;
     }
     const int cacheHeight = size.height + 3 * rowHeight_;
-    if (!rowCanvas_.CreateBuffer(size.width, cacheHeight)) {
+    // Rows are rendered at the list's device pixel ratio, so that copying them keeps them sharp.
+    if (!rowCanvas_.CreateBuffer(GetCanvas(), size.width, cacheHeight)) {
         return false;
     }
     const int slotCount = cacheHeight / rowHeight_;
@@ -295,6 +296,10 @@ void ListWidget::Paint(Canvas& canvas, const Rect& clip) {
     const Brush background(GetBackColor());
     int paintedTop = height;
     int paintedBottom = 0;
+    if (rowCanvas_.GetDevicePixelRatio() != canvas.GetDevicePixelRatio()) {
+        // The window moved to a screen of another ratio: the cached rows are rendered anew.
+        MakeRowCache();
+    }
     if (top_ >= 0 && count > 0 && rowHeight_ > 0 && !rowSlots_.empty()) {
         for (RowSlot& slot : rowSlots_) {
             slot.flags &= ~kSlotPainted;

@@ -1,5 +1,7 @@
 #include "ui/PooledSurface.h"
 
+#include "ui/DeviceScale.h"
+
 namespace quillan {
 
 PooledSurface::~PooledSurface() {
@@ -37,12 +39,15 @@ void PooledSurface::Release() {
     SetName(std::string());
 }
 
-bool PooledSurface::CreateCompatible(int width, int height) {
+bool PooledSurface::CreateCompatible(int width, int height, double ratio) {
     Release();
-    surface_ = pool_.Request(width, height);
+    const DeviceScale scale(ratio);
+    const Size device = scale.ToDevice(Size{width, height});
+    surface_ = pool_.Request(device.width, device.height);
     if (surface_ == nullptr) {
         return false;
     }
+    surface_->setDevicePixelRatio(scale.GetRatio());
     size_ = Size{width, height};
     return true;
 }

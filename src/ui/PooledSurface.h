@@ -18,7 +18,8 @@ public:
     bool LoadFile(const std::string& path) override;
     void Release() override;
     Size GetSize() const override { return size_; }
-    bool CreateCompatible(int width, int height) override;
+    // Takes a pool entry large enough for the device pixels of width x height at the ratio.
+    bool CreateCompatible(int width, int height, double ratio = 1.0) override;
     QImage* GetHandle() override { return surface_; }
     const QImage* GetHandle() const override { return surface_; }
 

@@ -1,5 +1,6 @@
 #include "ui/SurfacePixels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -41,19 +42,33 @@ uint32_t Combine(uint32_t target, uint32_t source, RasterOperation operation) {
 } // namespace
 
 SurfacePixels::SurfacePixels(QImage& surface, const Rect& clip)
-    : surface_(surface), clip_(clip.Intersect(Rect{0, 0, surface.width(), surface.height()})) {}
+    : surface_(surface), scale_(DeviceScale::Of(surface)) {
+    const Size logical = DeviceScale::LogicalSize(surface);
+    clip_ = clip.Intersect(Rect{0, 0, logical.width, logical.height});
+    deviceClip_ = scale_.ToDevice(clip_).Intersect(Rect{0, 0, surface.width(), surface.height()});
+}
 
 Color SurfacePixels::Get(int x, int y) const {
     if (!Contains(x, y)) {
         return Color();
     }
-    return Color::FromPixel(reinterpret_cast<const uint32_t*>(surface_.constScanLine(y))[x]);
+    const int deviceX = scale_.ToDevice(x);
+    const int deviceY = scale_.ToDevice(y);
+    if (!deviceClip_.Contains(Point{deviceX, deviceY})) {
+        return Color();
+    }
+    return Color::FromPixel(reinterpret_cast<const uint32_t*>(surface_.constScanLine(deviceY))[deviceX]);
 }
 
 void SurfacePixels::Plot(int x, int y, Color color) {
-    if (Contains(x, y)) {
-        reinterpret_cast<uint32_t*>(surface_.scanLine(y))[x] = color.ToPixel();
+    if (!Contains(x, y)) {
+        return;
     }
+    if (scale_.IsIdentity()) {
+        reinterpret_cast<uint32_t*>(surface_.scanLine(y))[x] = color.ToPixel();
+        return;
+    }
+    FillDevice(color, scale_.ToDevice(Rect{x, y, x + 1, y + 1}));
 }
 
 void SurfacePixels::PlotWithStrength(int x, int y, Color color, double strength) {
@@ -68,7 +83,11 @@ void SurfacePixels::PlotWithStrength(int x, int y, Color color, double strength)
 }
 
 void SurfacePixels::FillSolid(Color color, const Rect& rect) {
-    const Rect area = rect.Intersect(clip_);
+    FillDevice(color, scale_.ToDevice(rect));
+}
+
+void SurfacePixels::FillDevice(Color color, const Rect& deviceRect) {
+    const Rect area = deviceRect.Intersect(deviceClip_);
     if (area.IsEmpty()) {
         return;
     }
@@ -86,13 +105,15 @@ void SurfacePixels::FillGradient(Color first, Color second, const Rect& rect, bo
     // Channels widened to 16 bits as the gradient vertices carry them.
     const int from[3] = {first.GetRed() << 8, first.GetGreen() << 8, first.GetBlue() << 8};
     const int to[3] = {second.GetRed() << 8, second.GetGreen() << 8, second.GetBlue() << 8};
-    const int steps = vertical ? rect.GetHeight() : rect.GetWidth();
+    // At device resolution: a gradient has as many steps as the device has pixels across it.
+    const Rect deviceRect = scale_.ToDevice(rect);
+    const int steps = vertical ? deviceRect.GetHeight() : deviceRect.GetWidth();
     const int last = std::max(steps - 1, 1);
-    const Rect area = rect.Intersect(clip_);
+    const Rect area = deviceRect.Intersect(deviceClip_);
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(surface_.scanLine(y));
         for (int x = area.left; x < area.right; ++x) {
-            const int64_t position = vertical ? y - rect.top : x - rect.left;
+            const int64_t position = vertical ? y - deviceRect.top : x - deviceRect.left;
             uint8_t channel[3];
             for (int index = 0; index < 3; ++index) {
                 channel[index] = uint8_t((from[index] + (to[index] - from[index]) * position / last) >> 8);
@@ -252,12 +273,48 @@ void SurfacePixels::DrawMidpointCircle(Color color, const Rect& rect) {
     }
 }
 
+SurfacePixels::SourceMap SurfacePixels::MapSource(const Rect& target, const QImage& source,
+                                                  const Rect& sourceBounds, Point sourceOrigin) const {
+    const DeviceScale sourceScale = DeviceScale::Of(source);
+    const Size sourceSize = DeviceScale::LogicalSize(source);
+    const Rect bounds = sourceBounds.Intersect(Rect{0, 0, sourceSize.width, sourceSize.height});
+    // The source area mapped into target coordinates limits the copy as much as the clip does.
+    const Rect logicalArea = target.Intersect(clip_).Intersect(
+        bounds.Offset(target.left - sourceOrigin.x, target.top - sourceOrigin.y));
+    SourceMap map;
+    if (logicalArea.IsEmpty()) {
+        return map;
+    }
+    map.area = scale_.ToDevice(logicalArea).Intersect(deviceClip_);
+    if (map.area.IsEmpty()) {
+        return map;
+    }
+    const Rect sourceDevice =
+        sourceScale.ToDevice(bounds).Intersect(Rect{0, 0, source.width(), source.height()});
+    const auto mapAxis = [&](int from, int to, int logicalFrom, int offset, int lowest, int highest,
+                             std::vector<int>& out) {
+        out.reserve(size_t(to - from));
+        // The same ratio shifts whole device pixels; another ratio samples the nearest source pixel.
+        const int shift = scale_.ToDevice(logicalFrom + offset) - scale_.ToDevice(logicalFrom);
+        for (int device = from; device < to; ++device) {
+            const int mapped =
+                sourceScale == scale_
+                    ? device + shift
+                    : int(std::floor(((device + 0.5) / scale_.GetRatio() + offset) * sourceScale.GetRatio()));
+            out.push_back(std::clamp(mapped, lowest, highest - 1));
+        }
+    };
+    mapAxis(map.area.left, map.area.right, logicalArea.left, sourceOrigin.x - target.left, sourceDevice.left,
+            sourceDevice.right, map.columns);
+    mapAxis(map.area.top, map.area.bottom, logicalArea.top, sourceOrigin.y - target.top, sourceDevice.top,
+            sourceDevice.bottom, map.rows);
+    return map;
+}
+
 void SurfacePixels::Blit(const Rect& target, const QImage& source, const Rect& sourceBounds,
                          Point sourceOrigin, RasterOperation operation) {
-    const Rect bounds = sourceBounds.Intersect(Rect{0, 0, source.width(), source.height()});
-    // The source area mapped into target coordinates limits the copy as much as the clip does.
-    const Rect mappedSource = bounds.Offset(target.left - sourceOrigin.x, target.top - sourceOrigin.y);
-    const Rect area = target.Intersect(clip_).Intersect(mappedSource);
+    const SourceMap map = MapSource(target, source, sourceBounds, sourceOrigin);
+    const Rect& area = map.area;
     if (area.IsEmpty()) {
         return;
     }
@@ -267,37 +324,38 @@ void SurfacePixels::Blit(const Rect& target, const QImage& source, const Rect& s
         Blit(target, snapshot, sourceBounds, sourceOrigin, operation);
         return;
     }
-    const int offsetX = sourceOrigin.x - target.left;
-    const int offsetY = sourceOrigin.y - target.top;
+    const int width = area.GetWidth();
+    const bool contiguous = map.columns.back() - map.columns.front() == width - 1;
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(surface_.scanLine(y));
-        const uint32_t* sourceRow = reinterpret_cast<const uint32_t*>(source.constScanLine(y + offsetY));
-        if (operation == RasterOperation::Copy) {
-            std::memcpy(row + area.left, sourceRow + area.left + offsetX, size_t(area.GetWidth()) * 4);
+        const uint32_t* sourceRow =
+            reinterpret_cast<const uint32_t*>(source.constScanLine(map.rows[size_t(y - area.top)]));
+        if (operation == RasterOperation::Copy && contiguous) {
+            std::memcpy(row + area.left, sourceRow + map.columns.front(), size_t(width) * 4);
             continue;
         }
         for (int x = area.left; x < area.right; ++x) {
-            row[x] = Combine(row[x], sourceRow[x + offsetX], operation);
+            row[x] = Combine(row[x], sourceRow[map.columns[size_t(x - area.left)]], operation);
         }
     }
 }
 
 void SurfacePixels::BlitTransparent(const Rect& target, const QImage& source, Point sourceOrigin,
                                     Color transparent) {
-    const Rect bounds{0, 0, source.width(), source.height()};
-    const Rect area = target.Intersect(clip_).Intersect(
-        bounds.Offset(target.left - sourceOrigin.x, target.top - sourceOrigin.y));
+    const Size sourceSize = DeviceScale::LogicalSize(source);
+    const SourceMap map =
+        MapSource(target, source, Rect{0, 0, sourceSize.width, sourceSize.height}, sourceOrigin);
+    const Rect& area = map.area;
     if (area.IsEmpty()) {
         return;
     }
     const uint32_t transparentPixel = transparent.ToPixel() & 0x00FFFFFFu;
-    const int offsetX = sourceOrigin.x - target.left;
-    const int offsetY = sourceOrigin.y - target.top;
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(surface_.scanLine(y));
-        const uint32_t* sourceRow = reinterpret_cast<const uint32_t*>(source.constScanLine(y + offsetY));
+        const uint32_t* sourceRow =
+            reinterpret_cast<const uint32_t*>(source.constScanLine(map.rows[size_t(y - area.top)]));
         for (int x = area.left; x < area.right; ++x) {
-            const uint32_t pixel = sourceRow[x + offsetX];
+            const uint32_t pixel = sourceRow[map.columns[size_t(x - area.left)]];
             const uint32_t mask = (pixel & 0x00FFFFFFu) == transparentPixel ? 0x00FFFFFFu : 0u;
             row[x] = ((((row[x] ^ pixel) & mask) ^ pixel) & 0x00FFFFFFu) | kOpaque;
         }
@@ -305,19 +363,21 @@ void SurfacePixels::BlitTransparent(const Rect& target, const QImage& source, Po
 }
 
 void SurfacePixels::StretchMasked(const Rect& target, const QImage& colour, const QImage& mask) {
-    const Rect area = target.Intersect(clip_);
+    // The icon is sampled over the target's device pixels, so a large icon keeps its detail.
+    const Rect deviceTarget = scale_.ToDevice(target);
+    const Rect area = deviceTarget.Intersect(deviceClip_);
     if (area.IsEmpty() || colour.isNull() || mask.size() != colour.size()) {
         return;
     }
-    const int64_t width = target.GetWidth();
-    const int64_t height = target.GetHeight();
+    const int64_t width = deviceTarget.GetWidth();
+    const int64_t height = deviceTarget.GetHeight();
     for (int y = area.top; y < area.bottom; ++y) {
-        const int sourceY = int((y - target.top) * colour.height() / height);
+        const int sourceY = int((y - deviceTarget.top) * colour.height() / height);
         uint32_t* row = reinterpret_cast<uint32_t*>(surface_.scanLine(y));
         const uint32_t* colourRow = reinterpret_cast<const uint32_t*>(colour.constScanLine(sourceY));
         const uint32_t* maskRow = reinterpret_cast<const uint32_t*>(mask.constScanLine(sourceY));
         for (int x = area.left; x < area.right; ++x) {
-            const int sourceX = int((x - target.left) * colour.width() / width);
+            const int sourceX = int((x - deviceTarget.left) * colour.width() / width);
             row[x] = (((row[x] & maskRow[sourceX]) ^ colourRow[sourceX]) & 0x00FFFFFFu) | kOpaque;
         }
     }

@@ -1,19 +1,28 @@
 #pragma once
 
 #include "ui/Color.h"
+#include "ui/DeviceScale.h"
 #include "ui/RasterOperation.h"
 #include "ui/Rect.h"
 
 #include <QImage>
 #include <cstdint>
+#include <vector>
 
 namespace quillan {
 
 // The drawing algorithms that work on a surface's pixels directly: gradients, Wu's anti-aliased
 // line and circle, the midpoint circle, block copies with raster operations, masked copies. Every
 // write is clipped to the given rectangle. The surface is a 32-bit RGB image.
+//
+// Coordinates are logical pixels. On a surface with a device pixel ratio above 1 (DeviceScale),
+// single pixels (Get, Plot and the line and circle algorithms built on them) address whole blocks
+// of device pixels, so those algorithms behave exactly as at ratio 1 and come out enlarged; fills,
+// gradients, copies and icons cover their rectangles at device resolution. A copy from an image of
+// another ratio (a picture at its natural size) is scaled to the nearest device pixel.
 class SurfacePixels {
 public:
+    // The clip is in logical pixels.
     SurfacePixels(QImage& surface, const Rect& clip);
 
     bool Contains(int x, int y) const { return clip_.Contains(Point{x, y}); }
@@ -47,11 +56,23 @@ public:
     static double Luminance(Color color);
 
 private:
+    // Which source device pixel each target device pixel of a copy reads.
+    struct SourceMap {
+        Rect area;
+        std::vector<int> columns;
+        std::vector<int> rows;
+    };
+    SourceMap MapSource(const Rect& target, const QImage& source, const Rect& sourceBounds,
+                        Point sourceOrigin) const;
+    // Fills a rectangle of device pixels, clipped.
+    void FillDevice(Color color, const Rect& deviceRect);
     void BlendWu(int x, int y, Color line, double lineLuminance, int weight);
     void PlotEight(int centerX, int centerY, int x, int y, Color color, double strength);
 
     QImage& surface_;
+    DeviceScale scale_;
     Rect clip_;
+    Rect deviceClip_;
 };
 
 } // namespace quillan

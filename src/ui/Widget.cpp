@@ -1,5 +1,6 @@
 #include "ui/Widget.h"
 
+#include "ui/DeviceScale.h"
 #include "ui/Palette.h"
 
 namespace quillan {
@@ -18,7 +19,7 @@ bool Widget::Create(HostWindow* window, Widget* parent, int width, int height) {
     hostWindow_ = window;
     width_ = width;
     height_ = height;
-    if (!canvas_.CreateBuffer(width, height) || !OnCreate(window)) {
+    if (!MakeCanvas(width, height) || !OnCreate(window)) {
         canvas_.ReleaseBuffer();
         hostWindow_ = nullptr;
         return false;
@@ -33,15 +34,15 @@ void Widget::Resize(int width, int height, bool redraw) {
         return;
     }
     const Size current = canvas_.GetSize();
-    if (current.width != width || current.height != height) {
+    if (current.width != width || current.height != height || !HasWindowRatio()) {
         const int oldWidth = width_;
         const int oldHeight = height_;
         width_ = width;
         height_ = height;
-        if (visible_ && !canvas_.CreateBuffer(width, height)) {
+        if (visible_ && !MakeCanvas(width, height)) {
             width_ = oldWidth;
             height_ = oldHeight;
-            canvas_.CreateBuffer(oldWidth, oldHeight);
+            MakeCanvas(oldWidth, oldHeight);
             return;
         }
     }
@@ -85,6 +86,9 @@ void Widget::Present(Canvas& target, Point position) {
 
 bool Widget::Invalidate(bool redraw) {
     if (!IsReady() || !visible_) {
+        return false;
+    }
+    if (!HasWindowRatio() && !MakeCanvas(width_, height_)) {
         return false;
     }
     Paint(canvas_, canvas_.GetRect());
@@ -176,7 +180,7 @@ void Widget::SetVisible(bool visible) {
         if (hostWindow_ == nullptr) {
             return;
         }
-        if (!canvas_.CreateBuffer(width_, height_)) {
+        if (!MakeCanvas(width_, height_)) {
             visible_ = wasVisible;
             return;
         }
@@ -194,6 +198,16 @@ void Widget::SetEnabled(bool enabled) {
         enabled_ = enabled;
         Invalidate(true);
     }
+}
+
+bool Widget::MakeCanvas(int width, int height) {
+    canvas_.SetDevicePixelRatio(GetDevicePixelRatio());
+    return canvas_.CreateBuffer(width, height);
+}
+
+bool Widget::HasWindowRatio() const {
+    return !canvas_.HasSurface() ||
+           DeviceScale(canvas_.GetDevicePixelRatio()) == DeviceScale(GetDevicePixelRatio());
 }
 
 bool Widget::OnCreate(HostWindow*) {

@@ -20,11 +20,13 @@ public:
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
 
-    // Gives up any old canvas, records the parent, the window and the size, makes the canvas and
-    // runs OnCreate; on success resets the state and paints. Fails on a null window.
+    // Gives up any old canvas, records the parent, the window and the size, makes the canvas (at
+    // the window's device pixel ratio) and runs OnCreate; on success resets the state and paints.
+    // Fails on a null window.
     virtual bool Create(HostWindow* window, Widget* parent, int width, int height);
-    // Re-makes the canvas at a new size (when visible) and repaints when asked. Does nothing before
-    // Create. When the canvas cannot be made the widget keeps its old size.
+    // Re-makes the canvas at a new size or at the window's new device pixel ratio (when visible) and
+    // repaints when asked. Does nothing before Create. When the canvas cannot be made the widget
+    // keeps its old size.
     virtual void Resize(int width, int height, bool redraw);
     // Draws the widget's content into the canvas.
     virtual void Paint(Canvas& canvas, const Rect& clip) = 0;
@@ -36,8 +38,9 @@ public:
     virtual void ResetState();
     // Copies the canvas onto the target at the position, when visible.
     virtual void Present(Canvas& target, Point position);
-    // Repaints the canvas and every ancestor's; the top widget asks the window to repaint when
-    // `redraw` is set. False when the widget is not ready or hidden.
+    // Repaints the canvas (re-made first when the window's device pixel ratio changed) and every
+    // ancestor's; the top widget asks the window to repaint when `redraw` is set. False when the
+    // widget is not ready or hidden.
     virtual bool Invalidate(bool redraw);
     // Has a window and, when visible, a canvas.
     virtual bool IsReady() const;
@@ -82,9 +85,15 @@ protected:
     // window and is enabled and active.
     bool CanAct(const InputEvent& event) const;
     uint32_t GetTickCount() const { return hostWindow_ == nullptr ? 0 : hostWindow_->GetTickCount(); }
+    double GetDevicePixelRatio() const {
+        return hostWindow_ == nullptr ? 1.0 : hostWindow_->GetDevicePixelRatio();
+    }
 
 private:
     template <typename Event> bool Route(Event& event, bool (Widget::*handler)(Event&));
+    // Makes the canvas at the recorded size and the window's device pixel ratio.
+    bool MakeCanvas(int width, int height);
+    bool HasWindowRatio() const;
 
     HostWindow* hostWindow_ = nullptr;
     Widget* parent_ = nullptr;

@@ -23,11 +23,13 @@ WidgetWindow::WidgetWindow(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     // The widgets paint every pixel; Qt need not erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    devicePixelRatio_ = devicePixelRatioF();
 }
 
 void WidgetWindow::SetTopWidget(Widget* widget) {
     topWidget_ = widget;
     animationTimer_.SetTopWidget(widget);
+    FollowDevicePixelRatio();
     update();
 }
 
@@ -39,7 +41,29 @@ int WidgetWindow::GetRotation() const {
     return display->angleBetween(display->nativeOrientation(), display->orientation());
 }
 
+void WidgetWindow::FollowDevicePixelRatio() {
+    const double ratio = GetScreenDevicePixelRatio();
+    if (ratio == devicePixelRatio_) {
+        return;
+    }
+    devicePixelRatio_ = ratio;
+    // Every widget re-makes its surface at the new ratio when it is resized or repainted.
+    if (topWidget_ != nullptr && topWidget_->IsReady()) {
+        topWidget_->Resize(width(), height(), true);
+    }
+    update();
+}
+
+bool WidgetWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        FollowDevicePixelRatio();
+    }
+    return QWidget::event(event);
+}
+
 void WidgetWindow::paintEvent(QPaintEvent*) {
+    // A change of ratio that came without a screen change (the platform's scale) shows here first.
+    FollowDevicePixelRatio();
     QPainter painter(this);
     if (topWidget_ != nullptr && topWidget_->IsReady() && topWidget_->IsVisible()) {
         topWidget_->GetCanvas().Present(painter);
