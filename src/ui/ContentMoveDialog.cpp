@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <algorithm>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace quillan {
 namespace {
@@ -15,6 +17,8 @@ namespace fs = std::filesystem;
 // The progress bar's range: byte counts do not fit an int.
 constexpr int kProgressSteps = 1000;
 constexpr unsigned kCancelLabel = 142;
+// The piece of a file copied between two steps of the progress dialog.
+constexpr size_t kPieceSize = 1 << 20;
 
 int ProgressOf(uintmax_t done, uintmax_t total) {
     return total == 0 ? kProgressSteps : int(double(done) / double(total) * kProgressSteps);
@@ -75,41 +79,36 @@ ContentMoveDialog::Result ContentMoveDialog::Copy(const std::string& from, const
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     uintmax_t copied = 0;
-    Result result = Result::kCopied;
+    const CopyProgress onPiece = [&](uintmax_t bytes) {
+        copied += bytes;
+        progress.setValue(ProgressOf(copied, total));
+        return !progress.wasCanceled();
+    };
     for (const Entry& entry : entries) {
         const fs::path target = fs::path(to) / entry.relative;
         std::error_code error;
+        bool copiedWhole = true;
         if (entry.directory) {
             if (fs::create_directory(target, error)) {
                 madeDirectories_.push_back(target);
             } else if (error || !fs::is_directory(target, error)) {
-                result = Result::kFailed;
+                copiedWhole = false;
             }
         } else {
             const bool existed = fs::exists(target, error);
-            if (!existed || fs::is_regular_file(target, error)) {
-                if (!existed) {
-                    madeFiles_.push_back(target);
-                }
-                if (!copier_(fs::path(from) / entry.relative, target)) {
-                    result = Result::kFailed;
-                }
-            } else {
-                result = Result::kFailed;
+            if (!existed) {
+                madeFiles_.push_back(target);
             }
-            copied += entry.size;
+            copiedWhole = (!existed || fs::is_regular_file(target, error)) &&
+                          copier_(fs::path(from) / entry.relative, target, onPiece);
         }
-        progress.setValue(ProgressOf(copied, total));
-        if (result == Result::kCopied && progress.wasCanceled()) {
-            result = Result::kCancelled;
-        }
-        if (result != Result::kCopied) {
+        if (progress.wasCanceled() || !copiedWhole) {
             RollBack();
-            return result;
+            return progress.wasCanceled() ? Result::kCancelled : Result::kFailed;
         }
     }
     progress.setValue(kProgressSteps);
-    return result;
+    return Result::kCopied;
 }
 
 void ContentMoveDialog::RollBack() {
@@ -124,13 +123,24 @@ void ContentMoveDialog::RollBack() {
     madeDirectories_.clear();
 }
 
-bool ContentMoveDialog::CopyFile(const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, error)) {
+bool ContentMoveDialog::CopyFile(const fs::path& from, const fs::path& to, const CopyProgress& progress) {
+    std::ifstream input(from, std::ios::binary);
+    std::ofstream output(to, std::ios::binary | std::ios::trunc);
+    if (!input || !output) {
         return false;
     }
+    std::vector<char> piece(kPieceSize);
+    while (input) {
+        input.read(piece.data(), std::streamsize(piece.size()));
+        const std::streamsize read = input.gcount();
+        if (read > 0 && (!output.write(piece.data(), read) || !progress(uintmax_t(read)))) {
+            return false;
+        }
+    }
+    output.close();
+    std::error_code error;
     const uintmax_t wanted = fs::file_size(from, error);
-    return !error && fs::file_size(to, error) == wanted && !error;
+    return input.eof() && !output.fail() && !error && fs::file_size(to, error) == wanted && !error;
 }
 
 std::optional<uintmax_t> ContentMoveDialog::GetAvailableSpace(const fs::path& path) {

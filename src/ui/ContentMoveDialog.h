@@ -12,15 +12,18 @@ class QWidget;
 
 namespace quillan {
 
-// Copies the content tree to another place under a progress dialog, with the wait cursor. Any
-// failure, or the user's Cancel, removes every file and directory the copy made; the source is
-// never changed, so the content stays whole where it was.
+// Copies the content tree to another place under a progress dialog, with the wait cursor; the
+// dialog moves (and the window answers) after every megabyte. Any failure, or the user's Cancel,
+// removes every file and directory the copy made; the source is never changed, so the content stays
+// whole where it was.
 class ContentMoveDialog {
 public:
     enum class Result { kCopied, kFailed, kCancelled };
-    // Copies one file; false when it could not be copied whole.
-    using FileCopier =
-        std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)>;
+    // Told of each piece of a file copied, by its size; false stops the copy (the user cancelled).
+    using CopyProgress = std::function<bool(uintmax_t bytes)>;
+    // Copies one file, telling `progress` as it goes; false when it could not be copied whole.
+    using FileCopier = std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to,
+                                          const CopyProgress& progress)>;
     // The bytes free for new files at a path; nothing when that cannot be told.
     using SpaceProbe = std::function<std::optional<uintmax_t>(const std::filesystem::path& path)>;
 
@@ -35,8 +38,10 @@ public:
     // Fails at once, copying nothing, when the target has less room than the files need.
     Result Copy(const std::string& from, const std::string& to);
 
-    // The default copier: the file's bytes, then a check that the copy has the source's size.
-    static bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+    // The default copier: the file's bytes a megabyte at a time, then a check that the copy has the
+    // source's size.
+    static bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                         const CopyProgress& progress);
     static std::optional<uintmax_t> GetAvailableSpace(const std::filesystem::path& path);
 
 private:

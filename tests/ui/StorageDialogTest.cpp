@@ -103,12 +103,13 @@ TEST_F(StorageDialogTest, ACurrentPlaceThatIsNoneOfTheLocationsIsOfferedUnderIts
 TEST_F(StorageDialogTest, DoneWithACardMovesTheContentThereAndStoresThePath) {
     const auto page = MakePage();
     QStringList progressTexts;
-    page->GetMover().SetFileCopier([&](const fs::path& from, const fs::path& to) {
-        for (const QProgressDialog* progress : page->findChildren<QProgressDialog*>()) {
-            progressTexts << progress->labelText();
-        }
-        return ContentMoveDialog::CopyFile(from, to);
-    });
+    page->GetMover().SetFileCopier(
+        [&](const fs::path& from, const fs::path& to, const ContentMoveDialog::CopyProgress& progress) {
+            for (const QProgressDialog* dialog : page->findChildren<QProgressDialog*>()) {
+                progressTexts << dialog->labelText();
+            }
+            return ContentMoveDialog::CopyFile(from, to, progress);
+        });
     page->GetLocationList().setCurrentIndex(1);
     page->PressDone();
     // Each file was copied under the progress dialog.
@@ -146,8 +147,9 @@ TEST_F(StorageDialogTest, AFailedMoveLosesNothingAndKeepsTheOldPlace) {
         {"a write failing at the third file",
          [&](StoragePage& page) {
              copies = 0;
-             page.GetMover().SetFileCopier([&](const fs::path& from, const fs::path& to) {
-                 return ++copies < 3 && ContentMoveDialog::CopyFile(from, to);
+             page.GetMover().SetFileCopier([&](const fs::path& from, const fs::path& to,
+                                               const ContentMoveDialog::CopyProgress& progress) {
+                 return ++copies < 3 && ContentMoveDialog::CopyFile(from, to, progress);
              });
          },
          "Out of space!"},
@@ -155,9 +157,10 @@ TEST_F(StorageDialogTest, AFailedMoveLosesNothingAndKeepsTheOldPlace) {
          [&](StoragePage& page) {
              copies = 0;
              page.GetMover().SetSpaceProbe([](const fs::path&) { return std::optional<uintmax_t>(4000); });
-             page.GetMover().SetFileCopier([&](const fs::path& from, const fs::path& to) {
+             page.GetMover().SetFileCopier([&](const fs::path& from, const fs::path& to,
+                                               const ContentMoveDialog::CopyProgress& progress) {
                  ++copies;
-                 return ContentMoveDialog::CopyFile(from, to);
+                 return ContentMoveDialog::CopyFile(from, to, progress);
              });
          },
          "Out of space!"},
@@ -192,6 +195,51 @@ TEST_F(StorageDialogTest, AFailedMoveLosesNothingAndKeepsTheOldPlace) {
     }
     // The small card was refused before anything was copied.
     EXPECT_EQ(copies, 0);
+}
+
+TEST_F(StorageDialogTest, CancellingTheMovesProgressRemovesTheCopyAndTellsNothing) {
+    const auto page = MakePage();
+    int copies = 0;
+    page->GetMover().SetFileCopier(
+        [&](const fs::path& from, const fs::path& to, const ContentMoveDialog::CopyProgress& progress) {
+            if (++copies == 2) {
+                // The user presses the progress dialog's Cancel while the second file is copied.
+                for (QProgressDialog* dialog : page->findChildren<QProgressDialog*>()) {
+                    dialog->cancel();
+                }
+            }
+            return ContentMoveDialog::CopyFile(from, to, progress);
+        });
+    page->GetLocationList().setCurrentIndex(1);
+    page->PressDone();
+    EXPECT_EQ(copies, 2);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(answers_.texts.empty());
+    EXPECT_EQ(FilesBelow(contentPath_), kContent);
+    EXPECT_FALSE(fs::exists(cardPath_ + "00001"));
+    EXPECT_FALSE(fs::exists(cardPath_ + "00002"));
+    EXPECT_EQ(GetContentPath(settings_), contentPath_);
+    EXPECT_EQ(page->GetLocationList().currentIndex(), 0);
+}
+
+TEST_F(StorageDialogTest, ALargeFileIsCopiedWholeInPiecesThatMoveTheProgress) {
+    test::TemporaryDirectory directory;
+    const std::string source = directory.Path() + "large.mp3";
+    std::string bytes(5 * 1024 * 1024 + 7, '\0');
+    for (size_t index = 0; index < bytes.size(); ++index) {
+        bytes[index] = char(index * 7 % 251);
+    }
+    ASSERT_TRUE(WriteFileAtomically(source, bytes));
+    std::vector<uintmax_t> pieces;
+    ASSERT_TRUE(ContentMoveDialog::CopyFile(source, directory.Path() + "copy.mp3", [&](uintmax_t piece) {
+        pieces.push_back(piece);
+        return true;
+    }));
+    EXPECT_EQ(ReadWholeFile(directory.Path() + "copy.mp3"), bytes);
+    EXPECT_EQ(pieces, (std::vector<uintmax_t>{1 << 20, 1 << 20, 1 << 20, 1 << 20, 1 << 20, 7}));
+    // A stop asked for after the first piece ends the copy with a failure.
+    EXPECT_FALSE(ContentMoveDialog::CopyFile(source, directory.Path() + "stopped.mp3",
+                                             [](uintmax_t) { return false; }));
 }
 
 TEST_F(StorageDialogTest, DeleteAllContentAsksAndOnYesEmptiesThePlaceAndTheTreesContent) {
