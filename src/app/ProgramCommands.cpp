@@ -112,7 +112,9 @@ void ProgramWindow::RunCommand(uint32_t command) {
         }
         break;
     default:
-        RunDialogCommand(command);
+        if (!RunReadingCommand(command)) {
+            RunDialogCommand(command);
+        }
         break;
     }
     FollowRefresh();
@@ -137,6 +139,7 @@ MenuState ProgramWindow::GetMenuState() {
     state.channelSelected = channels_.CanUnsubscribe();
     state.channelDisplayMode = static_cast<int>(channels_.GetDisplayMode());
     state.channelListWorking = !channels_.CanChangeDisplayMode();
+    FillReadingState(state);
     return state;
 }
 

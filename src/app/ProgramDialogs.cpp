@@ -64,7 +64,7 @@ DialogContext ProgramWindow::MakeDialogContext() {
     context.setImages = [this](bool images) { services_.GetRequestSystem().SetImages(images); };
     context.setAudioLimit = [this](uint32_t limit) { services_.GetRequestSystem().SetAudioLimit(limit); };
     context.setContentPath = [this](const std::string& path) { services_.SetContentPath(path); };
-    context.contentDeleted = [this] { homeList_.RefreshCategories(true); };
+    context.contentDeleted = [this] { RedrawHomeList(); };
     return context;
 }
 

@@ -1,5 +1,7 @@
 #include "app/ProgramWindow.h"
 #include "config/Locale.h"
+#include "model/RssChannelObject.h"
+#include "model/RssTreeNode.h"
 #include "shell/ChannelCounts.h"
 #include "ui/ProgramMessageBox.h"
 
@@ -13,25 +15,35 @@ void ProgramWindow::RedrawChannelList() {
 }
 
 void ProgramWindow::RebuildLists() {
+    DropVanishedChannel();
     guide_.RebuildRows();
     channels_.Rebuild();
-    homeList_.RefreshCategories(true);
+    RedrawHomeList();
 }
 
 void ProgramWindow::RedrawHomeList() {
-    homeList_.RefreshCategories(true);
+    // The rows read their counts from the tree as they draw; giving the categories to the lists
+    // again would start their builds over and lose their selections.
+    homeList_.Invalidate(true);
 }
 
 void ProgramWindow::RedrawFrame() {
     frame_.Invalidate(true);
 }
 
-void ProgramWindow::ChannelRefreshEnded(RssChannelObject&, bool) {
-    homeList_.RefreshCategories(true);
+void ProgramWindow::ChannelRefreshEnded(RssChannelObject& channel, bool fetched) {
+    RedrawHomeList();
     RedrawChannelList();
+    if (fetched && &channel == shownChannel_) {
+        ReloadShownChannel();
+    }
 }
 
-void ProgramWindow::SetViewBusy(FeedView, bool) {}
+void ProgramWindow::SetViewBusy(FeedView view, bool busy) {
+    if (view == FeedView::Headline) {
+        headlines_.SetBusy(busy, true);
+    }
+}
 
 void ProgramWindow::ShowRefreshProgress(uint32_t position, uint32_t maximum) {
     frame_.SetRefreshProgress(static_cast<int>(position), static_cast<int>(maximum));
@@ -62,7 +74,7 @@ FeedView ProgramWindow::GetCurrentView() const {
 }
 
 bool ProgramWindow::HasListWorkPending() const {
-    return !channels_.CanChangeDisplayMode();
+    return !channels_.CanChangeDisplayMode() || headlines_.IsBuilding();
 }
 
 bool ProgramWindow::IsGuideAvailable() const {
@@ -103,12 +115,13 @@ void ProgramWindow::RefreshChannels(std::span<RssChannelObject* const> channels)
 
 void ProgramWindow::Unsubscribe(RssChannelObject& channel) {
     services_.GetController().Unsubscribe(channel);
-    homeList_.RefreshCategories(true);
+    DropVanishedChannel();
+    RedrawHomeList();
 }
 
 void ProgramWindow::MarkAllRead(RssChannelObject& channel) {
     ChangeCountedChannel(services_.GetStore(), channel, [&channel] { channel.MarkAllRead(); });
-    homeList_.RefreshCategories(true);
+    RedrawHomeList();
     UpdateTitle();
 }
 
@@ -118,7 +131,9 @@ void ProgramWindow::PostCommand(uint32_t command) {
 }
 
 void ProgramWindow::ShowHeadlines() {
-    frame_.ShowView(MainFrame::kHeadlineView, true);
+    if (RssChannelObject* channel = channels_.GetSelectedChannel()) {
+        OpenChannel(*channel);
+    }
 }
 
 void ProgramWindow::LeaveChannelView() {
@@ -129,8 +144,10 @@ bool ProgramWindow::IsSearchOpen() const {
     return frame_.IsSearchOpen();
 }
 
-void ProgramWindow::OnOpenChannel(RssTreeNode&) {
-    ShowHeadlines();
+void ProgramWindow::OnOpenChannel(RssTreeNode& node) {
+    if (auto* channel = dynamic_cast<RssChannelObject*>(&node.GetObject())) {
+        OpenChannel(*channel);
+    }
 }
 
 void ProgramWindow::OnRefreshChannel(RssTreeNode& channel) {

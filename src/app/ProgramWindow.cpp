@@ -88,6 +88,12 @@ bool ProgramWindow::Start() {
     guide_.SetStore(&services_.GetStore());
     guide_.SetImageCache(&images_, false);
     guide_.SetListener(this);
+    headlines_.SetListener(this);
+    headlines_.SetWeatherLinkTest(
+        [this](std::u16string_view link) { return services_.GetDeployment().IsWeatherUrl(link); });
+    story_.SetStoryStepHandler(
+        [this](int direction) { direction > 0 ? headlines_.SelectNext() : headlines_.SelectPrevious(); });
+    story_.SetStoryChangeHandler([this] { UpdateStoryTitle(); });
     homeList_.SetStore(&services_.GetStore(), false);
     homeList_.SetCategoryViews(&guide_, &channels_);
     frame_.AddStandardViews(homeList_, guide_, channels_, headlines_, story_);

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "app/EmptyView.h"
 #include "services/FeedSearch.h"
 #include "shell/FeedControllerObserver.h"
 #include "shell/ProgramServices.h"
+#include "ui/BookmarkAction.h"
 #include "ui/ChannelList.h"
 #include "ui/ChannelListHost.h"
 #include "ui/DesktopNotifier.h"
 #include "ui/DialogOpener.h"
 #include "ui/GuideList.h"
 #include "ui/GuideListListener.h"
+#include "ui/HeadlineList.h"
+#include "ui/HeadlineListListener.h"
 #include "ui/HomeList.h"
 #include "ui/ImageCache.h"
 #include "ui/InstanceChannel.h"
@@ -20,6 +22,7 @@
 #include "ui/QtMessageTarget.h"
 #include "ui/QuitSignals.h"
 #include "ui/SoftKeyBar.h"
+#include "ui/StoryView.h"
 #include "ui/WidgetWindow.h"
 
 #include <QWidget>
@@ -35,7 +38,8 @@ class ProgramWindow : public QWidget,
                       private FeedControllerObserver,
                       private MainFrameListener,
                       private ChannelListHost,
-                      private GuideListListener {
+                      private GuideListListener,
+                      private HeadlineListListener {
 public:
     explicit ProgramWindow(const std::string& home);
     ~ProgramWindow() override;
@@ -49,6 +53,8 @@ public:
     HomeList& GetHomeList() { return homeList_; }
     GuideList& GetGuideList() { return guide_; }
     ChannelList& GetChannelList() { return channels_; }
+    HeadlineList& GetHeadlineList() { return headlines_; }
+    StoryView& GetStoryView() { return story_; }
     ProgramServices& GetServices() { return services_; }
     MainMenu& GetMenu() { return *menu_; }
 
@@ -77,10 +83,10 @@ private:
     void ShowRefreshProgress(uint32_t position, uint32_t maximum) override;
     void ShowLoadingProgress(uint32_t records) override;
     void ShowConnectionError(uint32_t localeTextId) override;
-    void EmptyHeadlineList() override {}
-    void ClearStoryView() override {}
+    void EmptyHeadlineList() override;
+    void ClearStoryView() override;
     void ShowChannelView() override;
-    void TakeLoadedChannel() override {}
+    void TakeLoadedChannel() override;
     void StartUpdateCheck() override;
     FeedView GetCurrentView() const override;
     bool IsGuideAvailable() const override;
@@ -105,6 +111,24 @@ private:
     void OnOpenChannel(RssTreeNode& channel) override;
     void OnRefreshChannel(RssTreeNode& channel) override;
 
+    // HeadlineListListener:
+    void OnStorySelected(RssNewsObject* story) override;
+    void OnOpenStory(RssNewsObject& story) override;
+    void SetStoryRead(RssChannelObject& channel, uint32_t itemIndex, bool read) override;
+
+    // Shows the channel's stories in the Headline view, asking the story loader for them when it
+    // does not hold them yet.
+    void OpenChannel(RssChannelObject& channel);
+    // The channel shown in the Headline view was fetched anew: its stories are read again and the
+    // selection stays on the same story.
+    void ReloadShownChannel();
+    // Forgets the shown channel when it is no longer in the tree (unsubscribed or deleted).
+    void DropVanishedChannel();
+    // Runs the command of the Headline or Story view; false for any other.
+    bool RunReadingCommand(uint32_t command);
+    void FillReadingState(MenuState& state) const;
+    void UpdateStoryTitle();
+
     // The lists show the tree anew after a change of it.
     void RebuildLists();
     // Runs the dialog of a settings, creation, import or feed search command; false for a command
@@ -125,11 +149,16 @@ private:
     ImageCache images_;
     GuideList guide_;
     ChannelList channels_{this, &images_};
-    EmptyView headlines_;
-    EmptyView story_;
+    HeadlineList headlines_{&services_.GetSettings(), &frame_};
+    StoryView story_{&services_.GetSettings()};
+    // The channel whose stories the Headline view shows or waits for, and whether they are being
+    // read again after a refresh.
+    RssChannelObject* shownChannel_ = nullptr;
+    bool reloading_ = false;
     std::unique_ptr<LineEditSearchBox> searchBox_;
     DesktopNotifier notifier_;
     FeedSearch feedSearch_{services_.GetDeployment().GetSettings()};
+    BookmarkAction bookmark_{this};
     bool refreshing_ = false;
     uint32_t unreadBeforeRefresh_ = 0;
     bool ended_ = false;

@@ -86,7 +86,8 @@ MenuItemState GetMenuItemState(uint32_t command, const MenuState& state) {
                 CommandText(state.storyRead ? kCommandMarkUnread : kCommandMarkRead)};
     case kCommandOrderByRank:
     case kCommandOrderByDate:
-        return Radio((state.headlineOrder == 1) == (command == kCommandOrderByRank));
+        return Radio((state.headlineOrder == 1) == (command == kCommandOrderByRank),
+                     command == kCommandOrderByDate || state.canOrderByRank);
     case kCommandBrowse:
         return Enabled(storyViewWithStory && !state.weatherChannel);
     case kCommandEmailStory:

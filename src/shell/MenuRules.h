@@ -25,7 +25,8 @@ struct MenuState {
     bool channelListWorking = false; // the Channel list builds its rows in the background
     bool storySelected = false;
     bool storyRead = false;
-    int headlineOrder = 0; // 1 by rank
+    int headlineOrder = 0;       // 1 by rank
+    bool canOrderByRank = false; // the shown channel's stories carry ranks
     bool hasNextStory = false;
     bool hasPreviousStory = false;
     bool weatherChannel = false; // the selected story's channel is the weather channel

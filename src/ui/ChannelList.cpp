@@ -193,6 +193,10 @@ void ChannelList::UnsubscribeSelected() {
     const int top = GetTop();
     host_->Unsubscribe(*channel);
     std::vector<RssTreeNode*> rows = rows_;
+    if (index < 0 || size_t(index) >= rows.size() || rows[size_t(index)] != channel->GetTreeNode()) {
+        // The host rebuilt the list meanwhile: the new rows leave the channel out already.
+        return;
+    }
     rows.erase(rows.begin() + index);
     RssTreeNode* next = rows.empty() ? nullptr : rows[size_t(std::min(index, int(rows.size()) - 1))];
     SetRows(std::move(rows), next);

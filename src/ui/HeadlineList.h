@@ -112,6 +112,8 @@ public:
     bool ApplyFinishedBuild();
     // A build is waiting, running or not yet applied (applies a finished one first).
     bool HasBackgroundWork();
+    // Whether the worker still builds rows, without taking finished ones in.
+    bool IsBuilding() const { return builder_.HasWork(); }
     // The builder's worker is told of each build as it begins (tests watch it).
     void SetBuildObserver(HeadlineListBuilder::BuildObserver observer);
 
