@@ -22,6 +22,8 @@ QtMediaControl::QtMediaControl()
     player_->setAudioOutput(output_.get());
     QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, player_.get(),
                      [this](QMediaPlayer::MediaStatus status) { OnMediaStatus(status); });
+    QObject::connect(player_.get(), &QMediaPlayer::seekableChanged, player_.get(),
+                     [this](bool) { OnMediaStatus(player_->mediaStatus()); });
 }
 
 QtMediaControl::~QtMediaControl() {

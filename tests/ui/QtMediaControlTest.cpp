@@ -184,6 +184,20 @@ TEST_F(QtMediaControlTest, PauseSeekAndASeekPastTheEnd) {
     }));
 }
 
+TEST_F(QtMediaControlTest, APositionAskedForBeforeLoadingIsTakenOnceLoaded) {
+    const std::string path = WriteWave("resume.wav", 3.0);
+    QtMediaControl control;
+    ASSERT_TRUE(control.SetUrl(FileAddress(path)));
+    ASSERT_TRUE(control.SetCurrentPosition(2.0));
+    ASSERT_TRUE(WaitFor([&control] { return control.GetPlayState() == MediaControl::kPlaying; }));
+    // Until the medium can seek, the control reports the position asked for; the first position
+    // that differs is the player's own, and it plays on from there.
+    double position = 0;
+    ASSERT_TRUE(WaitFor([&] { return control.GetCurrentPosition(position) && position != 2.0; }));
+    EXPECT_GT(position, 2.0);
+    EXPECT_TRUE(WaitFor([&control] { return control.GetPlayState() == MediaControl::kMediaEnded; }));
+}
+
 TEST_F(QtMediaControlTest, AFileThatIsNotAudioEndsStoppedAndInactive) {
     const std::string path = directory_.Path() + "episode.mp3";
     WriteFileAtomically(path, "<html>This is not an MP3 file at all.</html>");
