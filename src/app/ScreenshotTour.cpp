@@ -1,12 +1,14 @@
 #include "app/ScreenshotTour.h"
 
 #include "app/ProgramWindow.h"
+#include "model/RssNewsObject.h"
 #include "shell/MenuCommands.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <algorithm>
 #include <utility>
 
 namespace quillan {
@@ -24,7 +26,7 @@ void ScreenshotTour::Settle(int milliseconds) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (elapsed.elapsed() < milliseconds || window_.GetFrame().IsSliding() ||
-           window_.GetChannelList().HasBackgroundWork()) {
+           window_.GetChannelList().HasBackgroundWork() || window_.GetHeadlineList().IsBuilding()) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         if (elapsed.elapsed() > 20 * milliseconds) {
             break;
@@ -74,7 +76,47 @@ bool ScreenshotTour::Run() {
     window_.GetHomeList().SetCurrent(0);
     window_.RunCommand(kCommandGoChannel);
     window_.GetChannelList().SetCurrent(1);
-    return Save(QStringLiteral("channel.png"));
+    if (!Save(QStringLiteral("channel.png"))) {
+        return false;
+    }
+    return SaveReadingViews();
+}
+
+bool ScreenshotTour::SaveReadingViews() {
+    // The first channel's stories, a few rows down, in both row forms.
+    ChannelList& channels = window_.GetChannelList();
+    channels.SetCurrent(0);
+    channels.ActivateCurrent();
+    HeadlineList& headlines = window_.GetHeadlineList();
+    Settle(kSettleMilliseconds);
+    headlines.SetCurrent(std::min(3, headlines.GetItemCount() - 1));
+    if (!Save(QStringLiteral("headlines.png"))) {
+        return false;
+    }
+    headlines.SetDetails(true);
+    if (!Save(QStringLiteral("headlines-details.png"))) {
+        return false;
+    }
+    headlines.SetDetails(false);
+
+    // A story with a picture as a page, then word by word.
+    for (int index = 0; index < headlines.GetItemCount(); ++index) {
+        if (const RssNewsObject* story = headlines.GetStory(index); story && story->HasImage()) {
+            headlines.SetCurrent(index);
+            break;
+        }
+    }
+    headlines.ActivateCurrent();
+    StoryView& story = window_.GetStoryView();
+    story.SetReadingMode(0);
+    if (!Save(QStringLiteral("story.png"))) {
+        return false;
+    }
+    story.SetReadingMode(1);
+    story.SetPlaying(true);
+    const bool saved = Save(QStringLiteral("speed-reading.png"));
+    story.SetReadingMode(0);
+    return saved;
 }
 
 } // namespace quillan

@@ -7,8 +7,8 @@ namespace quillan {
 class ProgramWindow;
 
 // Walks a started program window through its views the way a reader would and saves a picture of
-// each (home.png, guide.png, channel.png) into a directory; the pictures of the documentation are
-// made this way.
+// each (home.png, guide.png, channel.png, headlines.png, headlines-details.png, story.png and
+// speed-reading.png) into a directory; the pictures of the documentation are made this way.
 class ScreenshotTour {
 public:
     ScreenshotTour(ProgramWindow& window, QString directory);
@@ -24,6 +24,8 @@ private:
     void Settle(int milliseconds);
     bool Save(const QString& name);
     void ShowGuideOpened();
+    // The Headline list in its two row forms, a story as a page and in speed reading.
+    bool SaveReadingViews();
 
     ProgramWindow& window_;
     QString directory_;
