@@ -1,7 +1,9 @@
 #include "ui/PodcastCommands.h"
 
 #include "config/Locale.h"
+#include "config/Paths.h"
 #include "feeds/CacheName.h"
+#include "model/RssChannelObject.h"
 #include "model/RssNewsObject.h"
 #include "platform/Files.h"
 #include "platform/Utf.h"
@@ -57,6 +59,17 @@ bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix
 }
 
 } // namespace
+
+PodcastContext MakePodcastContext(const RssNewsObject* story, const RssChannelObject* channel,
+                                  const std::string& contentPath) {
+    PodcastContext context;
+    context.story = story;
+    if (channel != nullptr) {
+        GetChannelMediaPath(contentPath, *channel, context.mediaDirectory);
+        context.feed = channel->GetLink();
+    }
+    return context;
+}
 
 PodcastCommands::PodcastCommands(MainFrame& frame, PodcastMemory* memory)
     : frame_(frame), player_(frame.GetPlayerBar()), memory_(memory) {

@@ -11,6 +11,7 @@ namespace quillan {
 
 class MainFrame;
 class PodcastMemory;
+class RssChannelObject;
 class RssNewsObject;
 
 // What the window knows when a player command runs.
@@ -23,6 +24,11 @@ struct PodcastContext {
     // The channel's feed address: the speed is remembered per feed. Empty: none is remembered.
     std::u16string feed;
 };
+
+// The context for the selected story and channel (either may be null) below the content path: the
+// channel's media directory when it has a number, and its feed address.
+PodcastContext MakePodcastContext(const RssNewsObject* story, const RssChannelObject* channel,
+                                  const std::string& contentPath);
 
 // The "Player" menu's commands, the header's play/pause, the Story view's soft key and the desktop's
 // media keys, run on the frame's player; it remembers where each podcast was left and each feed's

@@ -3,6 +3,7 @@
 #include "FakeMediaControl.h"
 #include "FrameFixture.h"
 #include "feeds/CacheName.h"
+#include "model/RssChannelObject.h"
 #include "model/RssEnclosureObject.h"
 #include "model/RssNewsObject.h"
 #include "platform/Files.h"
@@ -246,6 +247,22 @@ TEST(PodcastCommandsTest, EachFeedKeepsItsOwnSpeed) {
     EXPECT_EQ(fixture.engine.rate, 1.0);
     fixture.commands.PlayStoryAudio(fixture.context);
     EXPECT_EQ(fixture.engine.rate, 1.5);
+}
+
+TEST(PodcastCommandsTest, TheContextNamesTheChannelsMediaDirectoryAndFeed) {
+    RssNewsObject story(u"Story");
+    RssChannelObject channel(u"Channel", u"http://podcasts.example/feed.xml");
+    channel.SetId(7);
+    const PodcastContext context = MakePodcastContext(&story, &channel, "/content/");
+    EXPECT_EQ(context.story, &story);
+    EXPECT_EQ(context.mediaDirectory, "/content/00007/Media/");
+    EXPECT_EQ(context.feed, u"http://podcasts.example/feed.xml");
+    // A channel without a number has no media directory; without a channel there is neither.
+    channel.SetId(0);
+    EXPECT_TRUE(MakePodcastContext(&story, &channel, "/content/").mediaDirectory.empty());
+    const PodcastContext none = MakePodcastContext(nullptr, nullptr, "/content/");
+    EXPECT_TRUE(none.mediaDirectory.empty());
+    EXPECT_TRUE(none.feed.empty());
 }
 
 TEST(PodcastMemoryTest, ABrokenOrForeignFileRemembersOnlyItsGoodLines) {
