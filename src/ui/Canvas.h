@@ -33,9 +33,11 @@ class IconImage;
 //   stays one logical pixel wide;
 // - fills, frames, gradients, block copies and icons cover their logical rectangles in device
 //   pixels (SurfacePixels); a copy between surfaces of different ratios scales to the nearest pixel;
-// - the single-pixel algorithms (SetPixel, GetPixel, Wu's lines and circles, the midpoint circle)
-//   work on the logical grid: a logical pixel is the block of device pixels it covers, written as a
-//   whole and read at its top-left device pixel, so they behave exactly as at ratio 1.
+// - Wu's slanted lines (and so the curves) and Wu's circles run at device resolution, one logical
+//   pixel thick, over the logical pixels they cover at ratio 1;
+// - the single-pixel operations (SetPixel, GetPixel, straight anti-aliased lines, the midpoint
+//   circle) work on the logical grid: a logical pixel is the block of device pixels it covers,
+//   written as a whole and read at its top-left device pixel, so they behave exactly as at ratio 1.
 // At ratio 1 all of this is the plain pixel-for-pixel drawing.
 class Canvas {
 public:

@@ -42,10 +42,16 @@ uint32_t Combine(uint32_t target, uint32_t source, RasterOperation operation) {
 } // namespace
 
 SurfacePixels::SurfacePixels(QImage& surface, const Rect& clip)
-    : surface_(surface), scale_(DeviceScale::Of(surface)) {
-    const Size logical = DeviceScale::LogicalSize(surface);
-    clip_ = clip.Intersect(Rect{0, 0, logical.width, logical.height});
+    : SurfacePixels(surface, clip, DeviceScale::Of(surface)) {}
+
+SurfacePixels::SurfacePixels(QImage& surface, const Rect& clip, DeviceScale scale)
+    : surface_(surface), scale_(scale) {
+    clip_ = clip.Intersect(Rect{0, 0, scale_.ToLogical(surface.width()), scale_.ToLogical(surface.height())});
     deviceClip_ = scale_.ToDevice(clip_).Intersect(Rect{0, 0, surface.width(), surface.height()});
+}
+
+SurfacePixels SurfacePixels::DeviceView() const {
+    return SurfacePixels(surface_, deviceClip_, DeviceScale());
 }
 
 Color SurfacePixels::Get(int x, int y) const {
@@ -144,6 +150,20 @@ void SurfacePixels::BlendWu(int x, int y, Color line, double lineLuminance, int 
 }
 
 void SurfacePixels::DrawWuLine(Color color, int x1, int y1, int x2, int y2) {
+    if (!scale_.IsIdentity() && x1 != x2 && y1 != y2) {
+        // As many device lines side by side as a logical pixel is thick, each with its own end
+        // points, so that the short segments of a curve join smoothly.
+        SurfacePixels device = DeviceView();
+        const int thickness = scale_.ToDevice(1);
+        const bool mostlyHorizontal = std::abs(x2 - x1) >= std::abs(y2 - y1);
+        for (int side = 0; side < thickness; ++side) {
+            const int shiftX = mostlyHorizontal ? 0 : side;
+            const int shiftY = mostlyHorizontal ? side : 0;
+            device.DrawWuLine(color, scale_.ToDevice(x1) + shiftX, scale_.ToDevice(y1) + shiftY,
+                              scale_.ToDevice(x2) + shiftX, scale_.ToDevice(y2) + shiftY);
+        }
+        return;
+    }
     if (y1 > y2) {
         std::swap(x1, x2);
         std::swap(y1, y2);
@@ -212,6 +232,22 @@ void SurfacePixels::PlotEight(int centerX, int centerY, int x, int y, Color colo
 void SurfacePixels::DrawWuCircle(Color color, const Rect& rect, bool filled) {
     const int radius = rect.GetWidth() / 2;
     if (radius <= 0) {
+        return;
+    }
+    if (!scale_.IsIdentity()) {
+        // The circle at device resolution; an outline is as many rings as a logical pixel is thick.
+        SurfacePixels device = DeviceView();
+        const int deviceRadius = scale_.ToDevice(radius);
+        const int left = scale_.ToDevice(rect.left);
+        const int top = scale_.ToDevice(rect.top);
+        const int rings = filled ? 1 : std::min(scale_.ToDevice(1), deviceRadius);
+        for (int ring = 0; ring < rings; ++ring) {
+            const int ringRadius = deviceRadius - ring;
+            device.DrawWuCircle(
+                color,
+                Rect{left + ring, top + ring, left + ring + 2 * ringRadius, top + ring + 2 * ringRadius},
+                filled);
+        }
         return;
     }
     const int centerX = rect.left + radius;

@@ -16,10 +16,11 @@ namespace quillan {
 // write is clipped to the given rectangle. The surface is a 32-bit RGB image.
 //
 // Coordinates are logical pixels. On a surface with a device pixel ratio above 1 (DeviceScale),
-// single pixels (Get, Plot and the line and circle algorithms built on them) address whole blocks
-// of device pixels, so those algorithms behave exactly as at ratio 1 and come out enlarged; fills,
-// gradients, copies and icons cover their rectangles at device resolution. A copy from an image of
-// another ratio (a picture at its natural size) is scaled to the nearest device pixel.
+// single pixels (Get, Plot, and the midpoint circle built on them) address whole blocks of device
+// pixels, so they behave exactly as at ratio 1 and come out enlarged. Wu's slanted lines and
+// circles run at device resolution, one logical pixel thick; fills, gradients, copies and icons cover their
+// rectangles at device resolution. A copy from an image of another ratio (a picture at its natural size) is
+// scaled to the nearest device pixel.
 class SurfacePixels {
 public:
     // The clip is in logical pixels.
@@ -56,6 +57,9 @@ public:
     static double Luminance(Color color);
 
 private:
+    SurfacePixels(QImage& surface, const Rect& clip, DeviceScale scale);
+    // The same surface addressed in device pixels (a ratio of 1), clipped alike.
+    SurfacePixels DeviceView() const;
     // Which source device pixel each target device pixel of a copy reads.
     struct SourceMap {
         Rect area;
