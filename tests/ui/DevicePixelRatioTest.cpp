@@ -1,8 +1,12 @@
+#include "FakeHost.h"
+#include "FakeMediaControl.h"
 #include "ui/BitmapImage.h"
 #include "ui/BufferedCanvas.h"
 #include "ui/DemoFrame.h"
 #include "ui/DeviceScale.h"
+#include "ui/PlayerBar.h"
 #include "ui/PooledCanvas.h"
+#include "ui/ProgressBar.h"
 #include "ui/TextFormat.h"
 #include "ui/WidgetWindow.h"
 
@@ -63,6 +67,16 @@ struct ScaledDemo {
     ScaledWindow window;
     DemoFrame frame{100};
     bool created = false;
+};
+
+// A widget test's window at a chosen ratio.
+class ScaledHost : public test::FakeHost {
+public:
+    explicit ScaledHost(double ratio) : ratio_(ratio) {}
+    double GetDevicePixelRatio() const override { return ratio_; }
+
+private:
+    double ratio_;
 };
 
 // 2 x 2 blocks of device pixels that are not of one colour: zero for anything
@@ -330,6 +344,71 @@ TEST(DevicePixelRatioTest, AListRowsTextIsRenderedAtDeviceResolution) {
         EXPECT_EQ(shownDoubled.pixel(logical * 2), shownSingle.pixel(logical))
             << logical.x() << "," << logical.y();
         EXPECT_EQ(shownDoubled.pixel(logical * 2 + QPoint(1, 1)), shownSingle.pixel(logical));
+    }
+}
+
+// The share of logical pixels whose 2 x 2 device pixels at ratio 2, averaged, are far from the
+// pixel at ratio 1: small when the widget draws the same picture, only finer.
+double ShareOfDifferentPixels(const Canvas& single, const BufferedCanvas& doubled) {
+    const QImage& device = *doubled.GetImage().GetHandle();
+    const Size size = single.GetSize();
+    int different = 0;
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const Color expected = single.GetPixel(x, y);
+            int channels[3] = {0, 0, 0};
+            for (const QPoint offset : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                const QRgb pixel = device.pixel(2 * x + offset.x(), 2 * y + offset.y());
+                channels[0] += qRed(pixel);
+                channels[1] += qGreen(pixel);
+                channels[2] += qBlue(pixel);
+            }
+            if (std::abs(channels[0] / 4 - expected.GetRed()) > 64 ||
+                std::abs(channels[1] / 4 - expected.GetGreen()) > 64 ||
+                std::abs(channels[2] / 4 - expected.GetBlue()) > 64) {
+                ++different;
+            }
+        }
+    }
+    return double(different) / (size.width * size.height);
+}
+
+TEST(DevicePixelRatioTest, WidgetsDrawTheSamePictureAtRatioTwoOnlyFiner) {
+    ScaledHost singleHost(1.0);
+    ScaledHost doubledHost(2.0);
+    {
+        SCOPED_TRACE("player bar");
+        test::FakeMediaControl::State engine;
+        engine.volume = 50;
+        PlayerBar single;
+        PlayerBar doubled;
+        for (auto [bar, host] : {std::pair{&single, &singleHost}, std::pair{&doubled, &doubledHost}}) {
+            ASSERT_TRUE(bar->Create(host, nullptr, 140, PlayerBar::kHeight));
+            bar->SetControl(std::make_unique<test::FakeMediaControl>(engine));
+            bar->SetState(3);
+            bar->Invalidate(false);
+        }
+        const BufferedCanvas& canvas = static_cast<BufferedCanvas&>(doubled.GetCanvas());
+        EXPECT_EQ(canvas.GetDevicePixelRatio(), 2.0);
+        EXPECT_LT(ShareOfDifferentPixels(single.GetCanvas(), canvas), 0.05);
+    }
+    {
+        SCOPED_TRACE("progress bar");
+        ProgressBar single;
+        ProgressBar doubled;
+        for (auto [bar, host] : {std::pair{&single, &singleHost}, std::pair{&doubled, &doubledHost}}) {
+            ASSERT_TRUE(bar->Create(host, nullptr, 90, 12));
+            bar->SetValue(37, true);
+        }
+        const BufferedCanvas& canvas = static_cast<BufferedCanvas&>(doubled.GetCanvas());
+        EXPECT_LT(ShareOfDifferentPixels(single.GetCanvas(), canvas), 0.05);
+    }
+    {
+        SCOPED_TRACE("demonstration frame");
+        ScaledDemo single(1.0);
+        ScaledDemo doubled(2.0);
+        const BufferedCanvas& canvas = static_cast<BufferedCanvas&>(doubled.frame.GetCanvas());
+        EXPECT_LT(ShareOfDifferentPixels(single.frame.GetCanvas(), canvas), 0.05);
     }
 }
 
