@@ -312,7 +312,12 @@ bool PlayerBar::Tick() {
             listener_->OnPlayStateChange(playState);
         }
     }
-    changed = UpdateTimeText() || changed;
+    if (UpdateTimeText()) {
+        changed = true;
+        if (listener_ != nullptr) {
+            listener_->OnTimeChange();
+        }
+    }
     switch (playState) {
     case MediaControl::kScanForward:
     case MediaControl::kScanReverse:

@@ -9,12 +9,14 @@
 
 namespace quillan {
 
-// Hears what changes on the player: the play state as the animation tick reads it, and a speed
-// the user picked on the bar.
+// Hears what changes on the player: the play state and the time shown as the animation tick reads
+// them, and a speed the user picked on the bar.
 class PlayerBarListener {
 public:
     virtual ~PlayerBarListener() = default;
     virtual void OnPlayStateChange(int playState) = 0;
+    // The time the display shows changed (about once a second while playing).
+    virtual void OnTimeChange() = 0;
     virtual void OnRateChange(double rate) = 0;
 };
 

@@ -12,10 +12,14 @@
 #include "ui/PodcastMemory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillan {
 
 namespace {
+
+// While a podcast plays, its position is written down after this many seconds of it.
+constexpr double kRememberSeconds = 30;
 
 // Locale labels of the Story view's soft key.
 constexpr unsigned kBrowseText = 50;
@@ -228,9 +232,11 @@ bool PodcastCommands::PlayStoryAudio(const PodcastContext& context) {
     if (!player_.Open(address)) {
         return false;
     }
+    rememberedPosition_ = 0;
     if (memory_ != nullptr) {
         if (const double resume = memory_->GetPosition(address); resume > 0) {
             player_.SetPosition(resume);
+            rememberedPosition_ = resume;
         }
     }
     RelabelStorySoftKey(true);
@@ -270,6 +276,7 @@ void PodcastCommands::RememberPosition() {
     if (memory_ != nullptr && !player_.GetUrl().empty() && player_.IsMediaActive() &&
         player_.GetPosition(position)) {
         memory_->SetPosition(player_.GetUrl(), position);
+        rememberedPosition_ = position;
     }
 }
 
@@ -314,6 +321,13 @@ void PodcastCommands::OnPlayStateChange(int playState) {
         // Heard to the end: the next play starts at the top.
         memory_->Forget(player_.GetUrl());
     } else if (playState == MediaControl::kPaused) {
+        RememberPosition();
+    }
+}
+
+void PodcastCommands::OnTimeChange() {
+    double position = 0;
+    if (player_.GetPosition(position) && std::abs(position - rememberedPosition_) >= kRememberSeconds) {
         RememberPosition();
     }
 }

@@ -87,6 +87,8 @@ public:
 private:
     // PlayerBarListener:
     void OnPlayStateChange(int playState) override;
+    // Remembers the position every half minute of playing, so that a crash loses little.
+    void OnTimeChange() override;
     void OnRateChange(double rate) override;
 
     void RelabelStorySoftKey(bool playing);
@@ -98,6 +100,7 @@ private:
     PlayerBar& player_;
     PodcastMemory* memory_;
     std::u16string feed_;
+    double rememberedPosition_ = 0;
     std::function<void()> changeHook_;
 };
 

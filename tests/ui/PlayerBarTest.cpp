@@ -31,10 +31,12 @@ struct BarFixture {
 class RecordingPlayerListener : public PlayerBarListener {
 public:
     void OnPlayStateChange(int playState) override { states.push_back(playState); }
+    void OnTimeChange() override { ++timeChanges; }
     void OnRateChange(double rate) override { rates.push_back(rate); }
 
     std::vector<int> states;
     std::vector<double> rates;
+    int timeChanges = 0;
 };
 
 TEST(PlayerBarTest, TheVolumeButtonStepsFromMuteThroughLoMedAndHiBackToMute) {

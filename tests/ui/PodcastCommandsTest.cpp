@@ -229,6 +229,24 @@ TEST(PodcastCommandsTest, APodcastResumesWhereItWasLeftAndStartsAgainOnceHeardTo
     EXPECT_EQ(fixture.memory.GetPosition(kAudioUrl), 0);
 }
 
+TEST(PodcastCommandsTest, APlayingPodcastsPositionIsWrittenDownEveryHalfMinute) {
+    PodcastFixture fixture;
+    ASSERT_TRUE(fixture.created);
+    fixture.commands.PlayStoryAudio(fixture.context);
+    fixture.engine.playState = MediaControl::kPlaying;
+    for (double position : {1.0, 10.0, 29.0}) {
+        fixture.engine.position = position;
+        fixture.frame.Tick();
+    }
+    EXPECT_EQ(PodcastMemory(fixture.memory.GetPath()).GetPosition(kAudioUrl), 0);
+    fixture.engine.position = 31.0;
+    fixture.frame.Tick();
+    EXPECT_EQ(PodcastMemory(fixture.memory.GetPath()).GetPosition(kAudioUrl), 31.0);
+    fixture.engine.position = 45.0;
+    fixture.frame.Tick();
+    EXPECT_EQ(PodcastMemory(fixture.memory.GetPath()).GetPosition(kAudioUrl), 31.0);
+}
+
 TEST(PodcastCommandsTest, EachFeedKeepsItsOwnSpeed) {
     PodcastFixture fixture;
     ASSERT_TRUE(fixture.created);
