@@ -242,6 +242,11 @@ TEST(PlayerBarTest, TheListenerHearsEachNewPlayStateOnce) {
     }
     EXPECT_EQ(listener.states, (std::vector<int>{MediaControl::kTransitioning, MediaControl::kPlaying,
                                                  MediaControl::kMediaEnded}));
+    // The time shown ("00:00") was made once; a new second makes it again.
+    EXPECT_EQ(listener.timeChanges, 1);
+    fixture.engine.position = 1.5;
+    fixture.bar.Tick();
+    EXPECT_EQ(listener.timeChanges, 2);
 }
 
 TEST(PlayerBarTest, KeysMoveTheVolumeOrTheSelectedButton) {
