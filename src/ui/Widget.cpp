@@ -34,7 +34,8 @@ void Widget::Resize(int width, int height, bool redraw) {
         return;
     }
     const Size current = canvas_.GetSize();
-    if (current.width != width || current.height != height || !HasWindowRatio()) {
+    const bool sizeChanged = current.width != width || current.height != height;
+    if (sizeChanged || !HasWindowRatio()) {
         const int oldWidth = width_;
         const int oldHeight = height_;
         width_ = width;
@@ -44,6 +45,11 @@ void Widget::Resize(int width, int height, bool redraw) {
             height_ = oldHeight;
             MakeCanvas(oldWidth, oldHeight);
             return;
+        }
+        if (!sizeChanged && !redraw && visible_) {
+            // Re-made at a new ratio only: the same picture is drawn again at once, since a parent
+            // that presents the widget before repainting it expects it unchanged.
+            Paint(canvas_, canvas_.GetRect());
         }
     }
     if (redraw) {
