@@ -44,8 +44,7 @@ private:
     double ratio_;
 };
 
-// The demonstration frame (a header of glyphs over a list) in a window at a
-// given ratio.
+// The demonstration frame (a header of glyphs over a list) in a window at a given ratio.
 struct ScaledDemo {
     explicit ScaledDemo(double ratio) : window(ratio) {
         window.resize(kWidth, kHeight);
@@ -79,9 +78,8 @@ private:
     double ratio_;
 };
 
-// 2 x 2 blocks of device pixels that are not of one colour: zero for anything
-// drawn at logical resolution and enlarged, many for text rasterised at twice
-// the resolution.
+// 2 x 2 blocks of device pixels that are not of one colour: zero for anything drawn at logical resolution and
+// enlarged, many for text rasterised at twice the resolution.
 int CountMixedBlocks(const QImage& image, const QRect& area) {
     int mixed = 0;
     for (int y = area.top(); y + 1 <= area.bottom(); y += 2) {
@@ -96,8 +94,8 @@ int CountMixedBlocks(const QImage& image, const QRect& area) {
     return mixed;
 }
 
-// Every logical pixel of the ratio-2 canvas is one colour over its 2 x 2 device
-// pixels, the colour the ratio-1 canvas has there.
+// Every logical pixel of the ratio-2 canvas is one colour over its 2 x 2 device pixels, the colour the
+// ratio-1 canvas has there.
 void ExpectSameLogicalPixels(const BufferedCanvas& single, const BufferedCanvas& doubled) {
     const QImage& device = *doubled.GetImage().GetHandle();
     const Size size = single.GetSize();
@@ -193,8 +191,8 @@ TEST(DevicePixelRatioTest, PixelAlgorithmsWorkOnTheLogicalGridAsAtRatioOne) {
     }
 }
 
-// Darkness summed over a canvas's device pixels, in logical pixels' worth (one full black logical
-// pixel is 255 whatever the ratio).
+// Darkness summed over a canvas's device pixels, in logical pixels' worth (one full black logical pixel is
+// 255 whatever the ratio).
 double SumInk(const QImage& device, double ratio) {
     double ink = 0;
     for (int y = 0; y < device.height(); ++y) {
@@ -278,8 +276,7 @@ TEST(DevicePixelRatioTest, GradientsStepThroughEveryDevicePixel) {
     EXPECT_EQ(Color::FromPixel(device.pixel(35, 5)), kWhite);
     EXPECT_EQ(Color::FromPixel(device.pixel(36, 5)), kTeal);
     EXPECT_EQ(Color::FromPixel(device.pixel(20, 1)), kTeal);
-    // 32 device columns from black to white: each one a little lighter than the
-    // one before.
+    // 32 device columns from black to white: each one a little lighter than the one before.
     for (int x = 5; x < 36; ++x) {
         EXPECT_GT(qRed(device.pixel(x, 2)), qRed(device.pixel(x - 1, 2))) << x;
     }
@@ -302,8 +299,7 @@ TEST(DevicePixelRatioTest, CopiesKeepDeviceDetailAndEnlargePicturesOfRatioOne) {
     EXPECT_EQ(to.copy(10, 8, 20, 20), from.copy(0, 0, 20, 20));
     EXPECT_EQ(Color::FromPixel(to.pixel(9, 8)), kTeal);
 
-    // A picture at its natural size (ratio 1) is block-copied with each pixel
-    // enlarged.
+    // A picture at its natural size (ratio 1) is block-copied with each pixel enlarged.
     BitmapImage picture;
     QImage pixels(2, 2, BitmapImage::kSurfaceFormat);
     pixels.setPixel(0, 0, 0xFFFF0000);
@@ -329,16 +325,15 @@ TEST(DevicePixelRatioTest, AListRowsTextIsRenderedAtDeviceResolution) {
     const QImage shownDoubled = doubled.Present();
     ASSERT_EQ(shownDoubled.size(), QSize(2 * kWidth, 2 * kHeight));
 
-    // The second row (the first is selected), text only: right of the dot, left
-    // of the scroll bar.
+    // The second row (the first is selected), text only: right of the dot, left of the scroll bar.
     const int rowHeight = single.frame.GetList().GetRowHeight();
     const QRect row(40, single.frame.GetHeaderHeight() + rowHeight, kWidth - 60, rowHeight);
     const QImage enlarged = shownSingle.scaled(shownSingle.size() * 2);
     const QRect deviceRow(row.topLeft() * 2, row.size() * 2);
     const int sharp = CountMixedBlocks(shownDoubled, deviceRow);
     EXPECT_GT(sharp, CountMixedBlocks(enlarged, deviceRow) + 50);
-    // The fills around the text are where they were: the row's background at its
-    // left edge, the selected row's colour in the first row.
+    // The fills around the text are where they were: the row's background at its left edge, the selected
+    // row's colour in the first row.
     for (const QPoint logical :
          {QPoint(2, row.top() + 2), QPoint(kWidth / 2, single.frame.GetHeaderHeight() + 1)}) {
         EXPECT_EQ(shownDoubled.pixel(logical * 2), shownSingle.pixel(logical))
@@ -347,8 +342,8 @@ TEST(DevicePixelRatioTest, AListRowsTextIsRenderedAtDeviceResolution) {
     }
 }
 
-// The share of logical pixels whose 2 x 2 device pixels at ratio 2, averaged, are far from the
-// pixel at ratio 1: small when the widget draws the same picture, only finer.
+// The share of logical pixels whose 2 x 2 device pixels at ratio 2, averaged, are far from the pixel at ratio
+// 1: small when the widget draws the same picture, only finer.
 double ShareOfDifferentPixels(const Canvas& single, const BufferedCanvas& doubled) {
     const QImage& device = *doubled.GetImage().GetHandle();
     const Size size = single.GetSize();
@@ -453,8 +448,7 @@ TEST(DevicePixelRatioTest, MovingToAScreenOfAnotherRatioRemakesEverySurface) {
     EXPECT_EQ(demo.frame.GetCanvas().GetDevicePixelRatio(), 2.0);
     EXPECT_EQ(demo.frame.GetList().GetCanvas().GetDevicePixelRatio(), 2.0);
     EXPECT_EQ(demo.frame.GetCanvas().GetSize(), (Size{kWidth, kHeight}));
-    // The rows were rendered anew at the new ratio, not enlarged from the old
-    // cache.
+    // The rows were rendered anew at the new ratio, not enlarged from the old cache.
     const QImage after = demo.Present();
     const int rowHeight = demo.frame.GetList().GetRowHeight();
     const QRect deviceRow(80, 2 * (demo.frame.GetHeaderHeight() + rowHeight), 2 * kWidth - 120,
@@ -463,8 +457,7 @@ TEST(DevicePixelRatioTest, MovingToAScreenOfAnotherRatioRemakesEverySurface) {
     EXPECT_EQ(CountMixedBlocks(before.scaled(before.size() * 2), deviceRow), 0);
 }
 
-// Runs in a process of its own started by the test below, on a screen scaled by
-// Qt to 200 %.
+// Runs in a process of its own started by the test below, on a screen scaled by Qt to 200 %.
 TEST(DevicePixelRatioProcess, AWindowOnA200PercentScreenIsGrabbedAtTwiceItsSize) {
     const char* expected = std::getenv("QUILLAN_EXPECTED_LAYOUT");
     if (expected == nullptr) {
