@@ -40,6 +40,17 @@ void ProgramWindow::RunCommand(uint32_t command) {
     if (timer) {
         timer->Stop();
     }
+    if (!podcast_.Run(command, MakePlayerContext())) {
+        RouteCommand(command);
+    }
+    FollowRefresh();
+    UpdateTitle();
+    if (timer) {
+        timer->Start(AnimationTimer::kFastInterval);
+    }
+}
+
+void ProgramWindow::RouteCommand(uint32_t command) {
     switch (command) {
     case kCommandExit:
     case kCommandAcceleratorQ:
@@ -116,11 +127,6 @@ void ProgramWindow::RunCommand(uint32_t command) {
             RunDialogCommand(command);
         }
         break;
-    }
-    FollowRefresh();
-    UpdateTitle();
-    if (timer) {
-        timer->Start(AnimationTimer::kFastInterval);
     }
 }
 

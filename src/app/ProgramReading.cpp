@@ -183,6 +183,10 @@ bool ProgramWindow::RunReadingCommand(uint32_t command) {
     }
 }
 
+PodcastContext ProgramWindow::MakePlayerContext() const {
+    return MakePodcastContext(headlines_.GetSelectedStory(), shownChannel_, services_.GetContentPath());
+}
+
 void ProgramWindow::FillReadingState(MenuState& state) const {
     const RssNewsObject* story = headlines_.GetSelectedStory();
     state.storySelected = story != nullptr;
@@ -200,6 +204,13 @@ void ProgramWindow::FillReadingState(MenuState& state) const {
     }
     state.weatherChannel = headlines_.IsWeatherChannel();
     state.speedReading = story_.GetReadingMode() == 1;
+    const PlayerBar& player = frame_.GetPlayerBar();
+    state.mediaLoaded = podcast_.IsMediaLoaded();
+    state.storyHasAudio =
+        story != nullptr &&
+        !PodcastCommands::GetAudioAddress(*story, MakePlayerContext().mediaDirectory).empty();
+    state.muted = player.IsMuted();
+    state.volume = player.GetVolumeLevel();
     state.readingSpeed = story_.GetReadingSpeed();
 }
 

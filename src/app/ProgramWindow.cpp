@@ -7,6 +7,7 @@
 #include "shell/MenuCommands.h"
 #include "shell/MenuResource.h"
 #include "ui/ProgramMessageBox.h"
+#include "ui/QtMediaControl.h"
 
 #include <QCloseEvent>
 #include <QShortcut>
@@ -94,6 +95,10 @@ bool ProgramWindow::Start() {
     story_.SetStoryStepHandler(
         [this](int direction) { direction > 0 ? headlines_.SelectNext() : headlines_.SelectPrevious(); });
     story_.SetStoryChangeHandler([this] { UpdateStoryTitle(); });
+    frame_.GetPlayerBar().SetControl(std::make_unique<QtMediaControl>());
+    podcast_.SetChangeHook([this] { mpris_.NotifyChanged(); });
+    // Media keys work where a session bus answers; the player works without.
+    mpris_.Register();
     homeList_.SetStore(&services_.GetStore(), false);
     homeList_.SetCategoryViews(&guide_, &channels_);
     frame_.AddStandardViews(homeList_, guide_, channels_, headlines_, story_);
@@ -145,6 +150,8 @@ void ProgramWindow::SaveGeometry() {
 void ProgramWindow::closeEvent(QCloseEvent* event) {
     if (!ended_) {
         ended_ = true;
+        podcast_.Close();
+        mpris_.Unregister();
         SaveGeometry();
         std::string error;
         if (!services_.Shutdown([this] { messages_.ServePending(); }, &error)) {

@@ -19,6 +19,9 @@
 #include "ui/MainFrame.h"
 #include "ui/MainFrameListener.h"
 #include "ui/MainMenu.h"
+#include "ui/MprisService.h"
+#include "ui/PodcastCommands.h"
+#include "ui/PodcastMemory.h"
 #include "ui/QtMessageTarget.h"
 #include "ui/QuitSignals.h"
 #include "ui/SoftKeyBar.h"
@@ -64,6 +67,8 @@ protected:
 
 private:
     intptr_t HandleMessage(const Message& message);
+    // Hands a command that is not the player's to the views, the engine or a dialog.
+    void RouteCommand(uint32_t command);
     // Remembers the unread total when a refresh starts, and tells the desktop of the new stories
     // when it ends.
     void FollowRefresh();
@@ -126,6 +131,8 @@ private:
     void DropVanishedChannel();
     // Runs the command of the Headline or Story view; false for any other.
     bool RunReadingCommand(uint32_t command);
+    // The player's commands get the selected story and the shown channel.
+    PodcastContext MakePlayerContext() const;
     void FillReadingState(MenuState& state) const;
     void UpdateStoryTitle();
 
@@ -159,6 +166,9 @@ private:
     DesktopNotifier notifier_;
     FeedSearch feedSearch_{services_.GetDeployment().GetSettings()};
     BookmarkAction bookmark_{this};
+    PodcastMemory podcastMemory_{home_ + "Podcasts.txt"};
+    PodcastCommands podcast_{frame_, &podcastMemory_};
+    MprisService mpris_{podcast_};
     bool refreshing_ = false;
     uint32_t unreadBeforeRefresh_ = 0;
     bool ended_ = false;

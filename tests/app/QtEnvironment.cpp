@@ -1,3 +1,4 @@
+#include "support/MultimediaLeakSuppressions.h"
 #include "ui/SystemFonts.h"
 
 #include <QApplication>

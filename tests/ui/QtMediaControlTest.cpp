@@ -19,13 +19,6 @@
 #include <string>
 #include <thread>
 
-// Qt Multimedia asks PulseAudio for the audio devices; where no sound server runs, libpulse keeps
-// the context of the failed connection for good. GStreamer's HTTP source keeps a GLib buffer of
-// its own the same way. Neither is the program's leak (the program calls neither library).
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\n";
-}
-
 namespace quillan {
 namespace {
 
