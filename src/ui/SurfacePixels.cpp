@@ -327,23 +327,23 @@ SurfacePixels::SourceMap SurfacePixels::MapSource(const Rect& target, const QIma
     }
     const Rect sourceDevice =
         sourceScale.ToDevice(bounds).Intersect(Rect{0, 0, source.width(), source.height()});
-    const auto mapAxis = [&](int from, int to, int logicalFrom, int offset, int lowest, int highest,
-                             std::vector<int>& out) {
+    const int offsetX = sourceOrigin.x - target.left;
+    const int offsetY = sourceOrigin.y - target.top;
+    if (sourceScale == scale_) {
+        map.shiftX = scale_.ToDevice(logicalArea.left + offsetX) - scale_.ToDevice(logicalArea.left);
+        map.shiftY = scale_.ToDevice(logicalArea.top + offsetY) - scale_.ToDevice(logicalArea.top);
+        map.area = map.area.Intersect(sourceDevice.Offset(-map.shiftX, -map.shiftY));
+        return map;
+    }
+    const auto mapAxis = [&](int from, int to, int offset, int lowest, int highest, std::vector<int>& out) {
         out.reserve(size_t(to - from));
-        // The same ratio shifts whole device pixels; another ratio samples the nearest source pixel.
-        const int shift = scale_.ToDevice(logicalFrom + offset) - scale_.ToDevice(logicalFrom);
         for (int device = from; device < to; ++device) {
-            const int mapped =
-                sourceScale == scale_
-                    ? device + shift
-                    : int(std::floor(((device + 0.5) / scale_.GetRatio() + offset) * sourceScale.GetRatio()));
-            out.push_back(std::clamp(mapped, lowest, highest - 1));
+            const double logical = (device + 0.5) / scale_.GetRatio() + offset;
+            out.push_back(std::clamp(int(std::floor(logical * sourceScale.GetRatio())), lowest, highest - 1));
         }
     };
-    mapAxis(map.area.left, map.area.right, logicalArea.left, sourceOrigin.x - target.left, sourceDevice.left,
-            sourceDevice.right, map.columns);
-    mapAxis(map.area.top, map.area.bottom, logicalArea.top, sourceOrigin.y - target.top, sourceDevice.top,
-            sourceDevice.bottom, map.rows);
+    mapAxis(map.area.left, map.area.right, offsetX, sourceDevice.left, sourceDevice.right, map.columns);
+    mapAxis(map.area.top, map.area.bottom, offsetY, sourceDevice.top, sourceDevice.bottom, map.rows);
     return map;
 }
 
@@ -360,18 +360,15 @@ void SurfacePixels::Blit(const Rect& target, const QImage& source, const Rect& s
         Blit(target, snapshot, sourceBounds, sourceOrigin, operation);
         return;
     }
-    const int width = area.GetWidth();
-    const bool contiguous = map.columns.back() - map.columns.front() == width - 1;
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(surface_.scanLine(y));
-        const uint32_t* sourceRow =
-            reinterpret_cast<const uint32_t*>(source.constScanLine(map.rows[size_t(y - area.top)]));
-        if (operation == RasterOperation::Copy && contiguous) {
-            std::memcpy(row + area.left, sourceRow + map.columns.front(), size_t(width) * 4);
+        const uint32_t* sourceRow = reinterpret_cast<const uint32_t*>(source.constScanLine(map.Row(y)));
+        if (operation == RasterOperation::Copy && map.IsShift()) {
+            std::memcpy(row + area.left, sourceRow + area.left + map.shiftX, size_t(area.GetWidth()) * 4);
             continue;
         }
         for (int x = area.left; x < area.right; ++x) {
-            row[x] = Combine(row[x], sourceRow[map.columns[size_t(x - area.left)]], operation);
+            row[x] = Combine(row[x], sourceRow[map.Column(x)], operation);
         }
     }
 }
@@ -388,10 +385,9 @@ void SurfacePixels::BlitTransparent(const Rect& target, const QImage& source, Po
     const uint32_t transparentPixel = transparent.ToPixel() & 0x00FFFFFFu;
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(surface_.scanLine(y));
-        const uint32_t* sourceRow =
-            reinterpret_cast<const uint32_t*>(source.constScanLine(map.rows[size_t(y - area.top)]));
+        const uint32_t* sourceRow = reinterpret_cast<const uint32_t*>(source.constScanLine(map.Row(y)));
         for (int x = area.left; x < area.right; ++x) {
-            const uint32_t pixel = sourceRow[map.columns[size_t(x - area.left)]];
+            const uint32_t pixel = sourceRow[map.Column(x)];
             const uint32_t mask = (pixel & 0x00FFFFFFu) == transparentPixel ? 0x00FFFFFFu : 0u;
             row[x] = ((((row[x] ^ pixel) & mask) ^ pixel) & 0x00FFFFFFu) | kOpaque;
         }

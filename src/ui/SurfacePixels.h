@@ -60,11 +60,18 @@ private:
     SurfacePixels(QImage& surface, const Rect& clip, DeviceScale scale);
     // The same surface addressed in device pixels (a ratio of 1), clipped alike.
     SurfacePixels DeviceView() const;
-    // Which source device pixel each target device pixel of a copy reads.
+    // Which source device pixel each target device pixel of a copy reads: at the same ratio the
+    // target pixel shifted, at another ratio the nearest one, from a table per axis.
     struct SourceMap {
         Rect area;
+        int shiftX = 0;
+        int shiftY = 0;
         std::vector<int> columns;
         std::vector<int> rows;
+
+        bool IsShift() const { return columns.empty(); }
+        int Column(int x) const { return IsShift() ? x + shiftX : columns[size_t(x - area.left)]; }
+        int Row(int y) const { return IsShift() ? y + shiftY : rows[size_t(y - area.top)]; }
     };
     SourceMap MapSource(const Rect& target, const QImage& source, const Rect& sourceBounds,
                         Point sourceOrigin) const;
