@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A small web site on loopback for the screenshots: a handful of feeds whose stories are spread
-over the age groups of the headline list, a picture for some stories, and a favicon per host
+over the age groups of the headline list, a picture for some stories, a podcast, a weather
+service's forecasts ("/GetXml.aspx"), and a favicon per host
 (127.0.0.1, 127.0.0.2, ... are all loopback, so each channel can have a host and icon of its own).
 
 Usage: screenshot_site.py PORT   (prints "ready" once it listens)
@@ -110,10 +111,33 @@ def picture(name):
     return png(320, 180, pixel)
 
 
-def wav(seconds=2, rate=8000):
+def wav(seconds=60, rate=8000):
     samples = bytes(128 + int(60 * ((i // 20) % 2 * 2 - 1)) for i in range(seconds * rate))
     return (b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
             struct.pack("<IHHIIHH", 16, 1, 1, rate, rate, 1, 8) + b"data" + struct.pack("<I", len(samples)) + samples)
+
+
+def forecast():
+    """A weather answer for today and the next days, each with a day and a night forecast."""
+    days = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
+    today = time.localtime().tm_wday
+    conditions = [("Partly Cloudy", 7, 64), ("Thunderstorms", 23, 93), ("Sunny", 2, 64), ("Showers", 93, 93)]
+    parts = []
+    for offset, (prediction, day_icon, night_icon) in enumerate(conditions):
+        name = days[(today + offset) % 7]
+        high, low = 78 + 3 * offset, 58 + 2 * offset
+        parts.append(
+            f"<aws:forecast><aws:title>{name}</aws:title><aws:short-title>{prediction}</aws:short-title>"
+            f"<aws:image dayornight=\"0\" icon=\"cond{day_icon:03d}.gif\"/>"
+            f"<aws:prediction>{prediction} through the day.</aws:prediction>"
+            f"<aws:high units=\"&amp;deg;F\">{high}</aws:high><aws:low units=\"&amp;deg;F\">{low}</aws:low>"
+            f"</aws:forecast><aws:forecast><aws:title>{name} Night</aws:title>"
+            f"<aws:short-title>Clear</aws:short-title><aws:image dayornight=\"1\" icon=\"cond{night_icon:03d}.gif\"/>"
+            f"<aws:prediction>Clear and calm.</aws:prediction><aws:high units=\"&amp;deg;F\">9999</aws:high>"
+            f"<aws:low units=\"&amp;deg;F\">{low}</aws:low></aws:forecast>")
+    return ("<?xml version=\"1.0\" encoding=\"utf-8\"?><aws:weather xmlns:aws=\"http://www.aws.com/aws\">"
+            "<aws:forecasts type=\"Detailed\"><aws:location><aws:city>Springfield</aws:city>"
+            "<aws:state>IL</aws:state></aws:location>" + "".join(parts) + "</aws:forecasts></aws:weather>").encode()
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -130,6 +154,8 @@ class Handler(BaseHTTPRequestHandler):
             body, kind = icon(colour), "image/x-icon"
         elif path.startswith("/pictures/"):
             body, kind = picture(path), "image/png"
+        elif path == "/GetXml.aspx":
+            body, kind = forecast(), "text/xml"
         elif path.startswith("/audio/"):
             body, kind = wav(), "audio/wav"
         if body is None:

@@ -29,6 +29,8 @@ home="$work/home"
 mkdir -p "$home"
 cli() { "$bin/quillan-cli" --home "$home" "$@" >/dev/null; }
 cli list
+# The weather service is the site too.
+sed "s|^weather.host =.*|weather.host = 127.0.0.8:$port|" "$QUILLAN_ROOT/data/deployment.conf" >"$home/deployment.conf"
 cli add "http://127.0.0.1:$port/feeds/world.xml" --into "News & RSS/News"
 cli add "http://127.0.0.2:$port/feeds/city.xml" --into "News & RSS/News"
 cli add "http://127.0.0.3:$port/feeds/space.xml" --into "News & RSS/Science"
@@ -36,6 +38,7 @@ cli add "http://127.0.0.4:$port/feeds/lab.xml" --into "News & RSS/Science"
 cli add "http://127.0.0.5:$port/feeds/code.xml" --into "News & RSS/Technology"
 cli add "http://127.0.0.6:$port/feeds/gadgets.xml" --into "News & RSS/Technology"
 cli add "http://127.0.0.7:$port/feeds/talk.xml" --into Podcasts
+cli weather add 62701 --zip
 cli refresh
 
 mkdir -p "$out"

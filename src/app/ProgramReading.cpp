@@ -1,4 +1,5 @@
 #include "app/ProgramWindow.h"
+#include "config/HeadlineText.h"
 #include "config/Paths.h"
 #include "model/RssChannelObject.h"
 #include "model/RssNewsObject.h"
@@ -134,7 +135,7 @@ void ProgramWindow::SetStoryRead(RssChannelObject& channel, uint32_t itemIndex, 
 
 void ProgramWindow::UpdateStoryTitle() {
     const RssNewsObject* story = story_.GetStory();
-    frame_.SetViewTitle(MainFrame::kStoryView, story ? story->GetName() : std::u16string(), true);
+    frame_.SetViewTitle(MainFrame::kStoryView, story ? GetStoryTitle(*story) : std::u16string(), true);
 }
 
 bool ProgramWindow::RunReadingCommand(uint32_t command) {

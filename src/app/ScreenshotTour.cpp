@@ -16,6 +16,9 @@ namespace quillan {
 namespace {
 
 constexpr int kSettleMilliseconds = 1500;
+// The rows of the Home view.
+constexpr int kPodcastCategory = 1;
+constexpr int kWeatherCategory = 2;
 
 } // namespace
 
@@ -116,7 +119,44 @@ bool ScreenshotTour::SaveReadingViews() {
     story.SetPlaying(true);
     const bool saved = Save(QStringLiteral("speed-reading.png"));
     story.SetReadingMode(0);
+    return saved && SavePlayer() && SaveWeather();
+}
+
+void ScreenshotTour::OpenFirstChannel(int category) {
+    window_.RunCommand(kCommandGoHome);
+    Settle(kSettleMilliseconds);
+    window_.GetHomeList().SetCurrent(category);
+    window_.RunCommand(kCommandGoChannel);
+    Settle(kSettleMilliseconds);
+    ChannelList& channels = window_.GetChannelList();
+    channels.SetCurrent(0);
+    channels.ActivateCurrent();
+    Settle(kSettleMilliseconds);
+    HeadlineList& headlines = window_.GetHeadlineList();
+    headlines.SetCurrent(1);
+}
+
+bool ScreenshotTour::SavePlayer() {
+    OpenFirstChannel(kPodcastCategory);
+    HeadlineList& headlines = window_.GetHeadlineList();
+    for (int index = 0; index < headlines.GetItemCount(); ++index) {
+        if (const RssNewsObject* story = headlines.GetStory(index); story && story->HasAudio()) {
+            headlines.SetCurrent(index);
+            break;
+        }
+    }
+    window_.RunCommand(kCommandPlayPause);
+    // A couple of seconds of playing, so that the strip shows the time going on.
+    Settle(4 * kSettleMilliseconds);
+    const bool saved = Save(QStringLiteral("player.png"));
+    window_.RunCommand(kCommandStop);
     return saved;
+}
+
+bool ScreenshotTour::SaveWeather() {
+    OpenFirstChannel(kWeatherCategory);
+    window_.GetHeadlineList().ActivateCurrent();
+    return Save(QStringLiteral("weather.png"));
 }
 
 } // namespace quillan

@@ -7,8 +7,9 @@ namespace quillan {
 class ProgramWindow;
 
 // Walks a started program window through its views the way a reader would and saves a picture of
-// each (home.png, guide.png, channel.png, headlines.png, headlines-details.png, story.png and
-// speed-reading.png) into a directory; the pictures of the documentation are made this way.
+// each (home.png, guide.png, channel.png, headlines.png, headlines-details.png, story.png,
+// speed-reading.png, player.png and weather.png) into a directory; the pictures of the documentation are made
+// this way.
 class ScreenshotTour {
 public:
     ScreenshotTour(ProgramWindow& window, QString directory);
@@ -26,6 +27,12 @@ private:
     void ShowGuideOpened();
     // The Headline list in its two row forms, a story as a page and in speed reading.
     bool SaveReadingViews();
+    // Shows the stories of the first channel of a Home category, the first story selected.
+    void OpenFirstChannel(int category);
+    // The player strip while the first podcast plays.
+    bool SavePlayer();
+    // The first forecast of the weather channel.
+    bool SaveWeather();
 
     ProgramWindow& window_;
     QString directory_;

@@ -2,6 +2,7 @@
 
 #include "config/Locale.h"
 #include "model/HeadlineTree.h"
+#include "model/WeatherObject.h"
 #include "platform/Utf.h"
 #include "text/DateTime.h"
 
@@ -27,6 +28,17 @@ constexpr uint32_t kSaturdayGroup = 3;
 constexpr uint32_t kSundayGroup = 9;
 
 } // namespace
+
+std::u16string GetForecastDayName(uint32_t dayNumber) {
+    return GetLocaleText(dayNumber >= 1 && dayNumber <= 7 ? kSundayText + dayNumber - 1 : kTodayText);
+}
+
+std::u16string GetStoryTitle(const RssNewsObject& story) {
+    if (story.GetName().empty() && story.GetClassName() == u"WeatherObject") {
+        return GetForecastDayName(static_cast<const WeatherObject&>(story).GetDayNumber());
+    }
+    return story.GetName();
+}
 
 std::u16string GetAgeGroupLabel(uint32_t code) {
     switch (code) {

@@ -7,11 +7,19 @@
 
 namespace quillan {
 
+class RssNewsObject;
+
 // The texts of the headline list and the story page in the program's language.
 
 // The label of an age group: "Today", "Yesterday", the weekday names, "Last week", "Two weeks ago",
 // "Really old", and "Unknown" for any other code.
 std::u16string GetAgeGroupLabel(uint32_t code);
+
+// The day a forecast is for, by its day number: the weekday's name for 1 (Sunday) to 7 (Saturday),
+// "Today" for any other.
+std::u16string GetForecastDayName(uint32_t dayNumber);
+// The title a story shows: its own, or for a forecast without one, the day it is for.
+std::u16string GetStoryTitle(const RssNewsObject& story);
 
 // The local clock time in 12-hour form, "12:05 AM" or "11:59 PM".
 std::u16string FormatClockTime(Timestamp time);

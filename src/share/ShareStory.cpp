@@ -1,6 +1,7 @@
 #include "share/ShareStory.h"
 
 #include "config/DeploymentSettings.h"
+#include "config/HeadlineText.h"
 #include "config/Locale.h"
 #include "model/RssChannelObject.h"
 #include "model/WeatherObject.h"
@@ -16,8 +17,6 @@ namespace {
 // Locale texts of a shared story.
 constexpr unsigned kTextSentBy = 56;
 constexpr unsigned kTextGetYourOwn = 57;
-constexpr unsigned kTextToday = 108;
-constexpr unsigned kTextSunday = 109;
 constexpr unsigned kWeatherDisplay = 257;
 
 bool IsWeatherChannel(const RssChannelObject& channel) {
@@ -26,8 +25,7 @@ bool IsWeatherChannel(const RssChannelObject& channel) {
 }
 
 std::u16string ForecastBody(const WeatherObject& forecast) {
-    const uint32_t day = forecast.GetDayNumber();
-    std::u16string body = GetLocaleText(day >= 1 && day <= 7 ? kTextSunday + day - 1 : kTextToday);
+    std::u16string body = GetForecastDayName(forecast.GetDayNumber());
     body += u" - ";
     body += forecast.GetTemperature(0);
     body += u"/";

@@ -238,7 +238,7 @@ void HeadlineRowItem::RenderStory(Canvas& canvas, const Rect& rect, const RssNew
     const int left = DrawRankMark(canvas, line, story);
     const Color titleColor = selected ? kSelectedTextColor : read ? kReadTitleColor : kTitleColor;
     DrawLine(canvas, titleFont, titleColor, Rect{left, line.top, right, line.bottom},
-             CutForRow(story.GetName()));
+             CutForRow(GetStoryTitle(story)));
 
     if (details) {
         // The row opening into this form shows its second line wiping in from the left.
@@ -279,7 +279,7 @@ void HeadlineRowItem::RenderForecast(Canvas& canvas, const Rect& rect, const Rss
     DrawLine(canvas, large, main, Rect{right - highWidth, first.top, right, first.bottom}, high,
              kLineFormat | text_format::kRight);
     DrawLine(canvas, large, main, Rect{left, first.top, right - highWidth - kMargin, first.bottom},
-             CutForRow(story.GetName()));
+             CutForRow(GetStoryTitle(story)));
     DrawLine(canvas, largeMinus, soft, second, CutForRow(prediction));
     if (list_.IsDetailed()) {
         const Font& summary = list_.GetSummaryFont();

@@ -1,5 +1,6 @@
 #include "ui/StoryViewPage.h"
 
+#include "config/HeadlineText.h"
 #include "model/WeatherObject.h"
 #include "text/DateTime.h"
 #include "ui/Brush.h"
@@ -83,7 +84,7 @@ void StoryViewPage::Layout(const RssNewsObject& story, StoryViewFonts& fonts, in
     width_ = width;
     const int inner = std::max(width - 2 * kMargin, 1);
     int y = kMargin;
-    y = AddText(story.GetName(), StoryViewFonts::Kind::Title, kTitleColor, kMargin, y, inner, fonts);
+    y = AddText(GetStoryTitle(story), StoryViewFonts::Kind::Title, kTitleColor, kMargin, y, inner, fonts);
     titleRect_ = Rect{0, 0, width, y};
     const std::u16string date = FormatDate(story);
     if (!date.empty()) {
