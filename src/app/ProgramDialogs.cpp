@@ -4,6 +4,7 @@
 #include "shell/MenuCommands.h"
 #include "ui/FeedSearchDialog.h"
 #include "ui/ImportDialog.h"
+#include "ui/ProgramMessageBox.h"
 
 #include <vector>
 
@@ -37,6 +38,15 @@ bool ProgramWindow::RunDialogCommand(uint32_t command) {
     if (!IsDialogCommand(command)) {
         return false;
     }
+    if (command == kCommandStorageSettings && services_.IsBusy()) {
+        // The workers write into the content while they fetch; it moves or goes only when they rest.
+        CreateProgramMessageBox(QMessageBox::Information,
+                                QStringLiteral("The content cannot be moved or deleted while channels are "
+                                               "being refreshed. Try again when the refresh has ended."),
+                                this)
+            ->exec();
+        return true;
+    }
     const DialogOutcome outcome = OpenDialog(command, MakeDialogContext());
     if (outcome.treeChanged) {
         RebuildLists();
@@ -64,6 +74,13 @@ DialogContext ProgramWindow::MakeDialogContext() {
     context.setImages = [this](bool images) { services_.GetRequestSystem().SetImages(images); };
     context.setAudioLimit = [this](uint32_t limit) { services_.GetRequestSystem().SetAudioLimit(limit); };
     context.setContentPath = [this](const std::string& path) { services_.SetContentPath(path); };
+    context.releaseContent = [this] {
+        podcast_.Close();
+        shownChannel_ = nullptr;
+        story_.SetStory(nullptr, {});
+        headlines_.SetChannel(nullptr, nullptr);
+        services_.GetLoader().Abort();
+    };
     context.contentDeleted = [this] { RedrawHomeList(); };
     return context;
 }

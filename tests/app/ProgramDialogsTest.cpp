@@ -1,6 +1,7 @@
 #include "app/ProgramDriver.h"
 #include "model/RssChannelStore.h"
 #include "platform/Files.h"
+#include "platform/Utf.h"
 #include "shell/MenuCommands.h"
 #include "support/LoopbackServer.h"
 #include "support/TemporaryDirectory.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -102,6 +104,42 @@ TEST_F(ProgramDialogsTest, AddChannelFromTheGuidesMenuSelectsTheChannelAndSavesI
         found = found || channel->GetName() == u"Harbour news";
     }
     EXPECT_TRUE(found);
+}
+
+TEST(ProgramStorageTest, TheContentIsNotMovedWhileARefreshWritesIntoIt) {
+    TemporaryHome home;
+    LoopbackServer server;
+    server.NeverAnswer("/slow.xml");
+    {
+        RssChannelStore store;
+        ASSERT_TRUE(store.BuildDefaultSkeleton());
+        auto channel = std::make_unique<RssChannelObject>(u"Slow", ToUtf16(server.Url("/slow.xml")));
+        channel->SetFlags(ObjectFlags::kSwitchedOn | ObjectFlags::kNotCounted);
+        store.AddChannel(*store.GetTree().GetRoot()->GetChild(0), std::move(channel));
+        ASSERT_TRUE(store.SaveToFile(home.Path() + "MyChannels.xml"));
+    }
+    auto window = StartProgram(home.Path());
+    ASSERT_NE(window, nullptr);
+    window->RunCommand(kCommandRefreshAll);
+    ASSERT_TRUE(ServeUntil([&window] { return window->GetServices().IsBusy(); }));
+    bool pageOpened = false;
+    WhenDialogShows page([&pageOpened](DialogFrame& dialog) {
+        pageOpened = true;
+        dialog.reject();
+    });
+    QString told;
+    QTimer::singleShot(0, [&told] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                told = box->text();
+                box->accept();
+            }
+        }
+    });
+    window->RunCommand(kCommandStorageSettings);
+    EXPECT_FALSE(pageOpened);
+    EXPECT_TRUE(told.contains(QStringLiteral("while channels are being refreshed"))) << told.toStdString();
+    window->close();
 }
 
 } // namespace
