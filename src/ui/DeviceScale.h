@@ -19,6 +19,8 @@ public:
 
     double GetRatio() const { return ratio_; }
     bool IsIdentity() const { return ratio_ == 1.0; }
+    // A whole ratio gives every logical pixel the same number of device pixels.
+    bool IsWhole() const { return ratio_ == std::floor(ratio_); }
 
     // A logical coordinate to the device pixel boundary nearest to it.
     int ToDevice(int logical) const {

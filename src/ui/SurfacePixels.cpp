@@ -329,21 +329,34 @@ SurfacePixels::SourceMap SurfacePixels::MapSource(const Rect& target, const QIma
         sourceScale.ToDevice(bounds).Intersect(Rect{0, 0, source.width(), source.height()});
     const int offsetX = sourceOrigin.x - target.left;
     const int offsetY = sourceOrigin.y - target.top;
-    if (sourceScale == scale_) {
-        map.shiftX = scale_.ToDevice(logicalArea.left + offsetX) - scale_.ToDevice(logicalArea.left);
-        map.shiftY = scale_.ToDevice(logicalArea.top + offsetY) - scale_.ToDevice(logicalArea.top);
+    if (sourceScale == scale_ && scale_.IsWhole()) {
+        map.shiftX = scale_.ToDevice(offsetX);
+        map.shiftY = scale_.ToDevice(offsetY);
         map.area = map.area.Intersect(sourceDevice.Offset(-map.shiftX, -map.shiftY));
         return map;
     }
-    const auto mapAxis = [&](int from, int to, int offset, int lowest, int highest, std::vector<int>& out) {
+    const auto mapAxis = [&](int from, int to, int logicalFrom, int logicalTo, int offset, int lowest,
+                             int highest, std::vector<int>& out) {
         out.reserve(size_t(to - from));
+        // At one fractional ratio the source's device pixels are shifted as a whole, so that what
+        // QPainter drew stays intact, but never read beyond the logical rectangle copied: blocks
+        // of one and two device pixels alternate, and a neighbouring row must not show through.
+        const int shift = scale_.ToDevice(logicalFrom + offset) - scale_.ToDevice(logicalFrom);
+        const int first = std::max(lowest, scale_.ToDevice(logicalFrom + offset));
+        const int last = std::min(highest, scale_.ToDevice(logicalTo + offset)) - 1;
         for (int device = from; device < to; ++device) {
+            if (sourceScale == scale_) {
+                out.push_back(std::clamp(device + shift, first, std::max(first, last)));
+                continue;
+            }
             const double logical = (device + 0.5) / scale_.GetRatio() + offset;
             out.push_back(std::clamp(int(std::floor(logical * sourceScale.GetRatio())), lowest, highest - 1));
         }
     };
-    mapAxis(map.area.left, map.area.right, offsetX, sourceDevice.left, sourceDevice.right, map.columns);
-    mapAxis(map.area.top, map.area.bottom, offsetY, sourceDevice.top, sourceDevice.bottom, map.rows);
+    mapAxis(map.area.left, map.area.right, logicalArea.left, logicalArea.right, offsetX, sourceDevice.left,
+            sourceDevice.right, map.columns);
+    mapAxis(map.area.top, map.area.bottom, logicalArea.top, logicalArea.bottom, offsetY, sourceDevice.top,
+            sourceDevice.bottom, map.rows);
     return map;
 }
 

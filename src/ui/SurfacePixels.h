@@ -18,9 +18,10 @@ namespace quillan {
 // Coordinates are logical pixels. On a surface with a device pixel ratio above 1 (DeviceScale),
 // single pixels (Get, Plot, and the midpoint circle built on them) address whole blocks of device
 // pixels, so they behave exactly as at ratio 1 and come out enlarged. Wu's slanted lines and
-// circles run at device resolution, one logical pixel thick; fills, gradients, copies and icons cover their
-// rectangles at device resolution. A copy from an image of another ratio (a picture at its natural size) is
-// scaled to the nearest device pixel.
+// circles run at device resolution, one logical pixel thick; fills, gradients, copies and icons
+// cover their rectangles at device resolution. A copy between surfaces of one ratio moves device
+// pixels as they are, never reading beyond the logical rectangle copied; a copy from an image of
+// another ratio (a picture at its natural size) is scaled to the nearest device pixel.
 class SurfacePixels {
 public:
     // The clip is in logical pixels.
@@ -60,8 +61,8 @@ private:
     SurfacePixels(QImage& surface, const Rect& clip, DeviceScale scale);
     // The same surface addressed in device pixels (a ratio of 1), clipped alike.
     SurfacePixels DeviceView() const;
-    // Which source device pixel each target device pixel of a copy reads: at the same ratio the
-    // target pixel shifted, at another ratio the nearest one, from a table per axis.
+    // Which source device pixel each target device pixel of a copy reads: at one whole ratio the
+    // target pixel shifted, otherwise from a table per axis.
     struct SourceMap {
         Rect area;
         int shiftX = 0;

@@ -407,6 +407,34 @@ TEST(DevicePixelRatioTest, WidgetsDrawTheSamePictureAtRatioTwoOnlyFiner) {
     }
 }
 
+TEST(DevicePixelRatioTest, AtAFractionalRatioEachLogicalRowIsCopiedFromItsOwnRowOnly) {
+    // At 1.5 logical rows are alternately one and two device pixels tall.
+    const DeviceScale scale(1.5);
+    BufferedCanvas source;
+    BufferedCanvas target;
+    source.SetDevicePixelRatio(1.5);
+    ASSERT_TRUE(source.CreateBuffer(4, 12));
+    ASSERT_TRUE(target.CreateBuffer(source, 4, 12));
+    for (int y = 0; y < 12; ++y) {
+        source.FillRect(Rect{0, y, 4, y + 1}, Brush(Color(uint8_t(20 * y + 10), 0, 0)));
+    }
+    const QImage& device = *target.GetImage().GetHandle();
+    for (int to = 0; to < 11; ++to) {
+        for (int from = 0; from < 11; ++from) {
+            target.Clear(kTeal);
+            target.CopyFrom(source, Rect{0, to, 4, to + 1}, 0, from, RasterOperation::Copy);
+            for (int y = scale.ToDevice(to) - 1; y <= scale.ToDevice(to + 1); ++y) {
+                const bool inside = y >= scale.ToDevice(to) && y < scale.ToDevice(to + 1);
+                const Color expected = inside ? Color(uint8_t(20 * from + 10), 0, 0) : kTeal;
+                if (y >= 0) {
+                    EXPECT_EQ(Color::FromPixel(device.pixel(5, y)), expected)
+                        << "row " << from << " to " << to << ", device row " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(DevicePixelRatioTest, LayoutAndHitTestingStayInLogicalPixels) {
     ScaledDemo single(1.0);
     ScaledDemo doubled(2.0);
