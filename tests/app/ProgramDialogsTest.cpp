@@ -7,6 +7,7 @@
 #include "support/TemporaryDirectory.h"
 #include "ui/AddChannelDialog.h"
 #include "ui/AddFolderDialog.h"
+#include "ui/DialogTestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,30 +18,6 @@
 
 namespace quillan::test {
 namespace {
-
-// Acts on the dialog a command opens, once it is up: the dialog's modal loop serves the timer.
-class WhenDialogShows {
-public:
-    explicit WhenDialogShows(std::function<void(DialogFrame&)> act) : act_(std::move(act)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start(5);
-    }
-
-private:
-    void Poll() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = dynamic_cast<DialogFrame*>(widget);
-            if (dialog != nullptr && dialog->isVisible()) {
-                timer_.stop();
-                act_(*dialog);
-                return;
-            }
-        }
-    }
-
-    std::function<void(DialogFrame&)> act_;
-    QTimer timer_;
-};
 
 class ProgramDialogsTest : public ::testing::Test {
 protected:
@@ -65,7 +42,7 @@ protected:
 };
 
 TEST_F(ProgramDialogsTest, AddFolderFromTheGuidesMenuShowsTheFolderSelectedAndSavesIt) {
-    WhenDialogShows fill([](DialogFrame& dialog) {
+    ShownDialog fill([](DialogFrame& dialog) {
         auto& addFolder = dynamic_cast<AddFolderDialog&>(dialog);
         addFolder.GetNameField().setText(QStringLiteral("Local papers"));
         addFolder.PressDone();
@@ -87,7 +64,7 @@ TEST_F(ProgramDialogsTest, AddFolderFromTheGuidesMenuShowsTheFolderSelectedAndSa
 
 TEST_F(ProgramDialogsTest, AddChannelFromTheGuidesMenuSelectsTheChannelAndSavesIt) {
     LoopbackServer server;
-    WhenDialogShows fill([&server](DialogFrame& dialog) {
+    ShownDialog fill([&server](DialogFrame& dialog) {
         auto& addChannel = dynamic_cast<AddChannelDialog&>(dialog);
         addChannel.GetTitleField().setText(QStringLiteral("Harbour news"));
         addChannel.GetAddressField().setText(QString::fromStdString(server.Url("/harbour.xml")));
@@ -123,7 +100,7 @@ TEST(ProgramStorageTest, TheContentIsNotMovedWhileARefreshWritesIntoIt) {
     window->RunCommand(kCommandRefreshAll);
     ASSERT_TRUE(ServeUntil([&window] { return window->GetServices().IsBusy(); }));
     bool pageOpened = false;
-    WhenDialogShows page([&pageOpened](DialogFrame& dialog) {
+    ShownDialog page([&pageOpened](DialogFrame& dialog) {
         pageOpened = true;
         dialog.reject();
     });

@@ -26,32 +26,7 @@
 namespace quillan {
 namespace {
 
-// Acts on the dialog the opener shows, once it is up: the opener's modal loop serves the timer.
-class ShownDialog {
-public:
-    explicit ShownDialog(std::function<void(DialogFrame&)> act) : act_(std::move(act)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start(5);
-    }
-    bool WasSeen() const { return seen_; }
-
-private:
-    void Poll() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = dynamic_cast<DialogFrame*>(widget);
-            if (dialog != nullptr && dialog->isVisible()) {
-                timer_.stop();
-                seen_ = true;
-                act_(*dialog);
-                return;
-            }
-        }
-    }
-
-    std::function<void(DialogFrame&)> act_;
-    QTimer timer_;
-    bool seen_ = false;
-};
+using test::ShownDialog;
 
 class DialogOpenerTest : public test::DialogTest {
 protected:

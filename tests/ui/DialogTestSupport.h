@@ -4,11 +4,14 @@
 #include "support/TemporaryDirectory.h"
 #include "ui/DialogFrame.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -22,6 +25,34 @@ protected:
         ASSERT_TRUE(LoadLocale(TestDataPath("../../data/Locale.xml")));
         ASSERT_TRUE(SelectLanguage(0));
     }
+};
+
+// Acts on the dialog a command or the opener shows, once it is up: the dialog's modal loop serves
+// the timer.
+class ShownDialog {
+public:
+    explicit ShownDialog(std::function<void(DialogFrame&)> act) : act_(std::move(act)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start(5);
+    }
+    bool WasSeen() const { return seen_; }
+
+private:
+    void Poll() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<DialogFrame*>(widget);
+            if (dialog != nullptr && dialog->isVisible()) {
+                timer_.stop();
+                seen_ = true;
+                act_(*dialog);
+                return;
+            }
+        }
+    }
+
+    std::function<void(DialogFrame&)> act_;
+    QTimer timer_;
+    bool seen_ = false;
 };
 
 // Answers a dialog's message boxes with a chosen button and keeps their texts and icons.
