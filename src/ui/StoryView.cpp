@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace quillan {
 
@@ -219,6 +220,7 @@ void StoryView::UpdateLayout() {
     }
     if (readingMode_ == kSpeedReadingMode) {
         if (!reader_.IsBuilt() && IsVisible()) {
+            reader_.SetDevicePixelRatio(GetDevicePixelRatio());
             if (reader_.Build(story_->GetName(), story_->GetDescription(), fonts_, readingSpeed_,
                               sentenceBar_)) {
                 reader_.SetCurrent(restore_.word, Now());
@@ -236,14 +238,26 @@ void StoryView::UpdateLayout() {
     UpdateScrollBar();
 }
 
+void StoryView::SetPictureScale() {
+    // A picture wider than the page was decoded at the page's device width; a narrower one keeps its
+    // own pixels and takes as much of the page as it would at a ratio of 1.
+    if (!picture_.isNull()) {
+        const int logicalWidth = std::min(picture_.width(), pictureLogicalWidth_);
+        picture_.setDevicePixelRatio(double(picture_.width()) / std::max(logicalWidth, 1));
+    }
+}
+
 void StoryView::RequestPicture() {
-    const int width = std::max(GetPageWidth() - 2 * StoryViewPage::kMargin, 1);
+    // The picture is decoded at the screen's device pixels, so that it is as sharp as the text.
+    pictureLogicalWidth_ = std::max(GetPageWidth() - 2 * StoryViewPage::kMargin, 1);
+    const int width = std::max(int(std::ceil(pictureLogicalWidth_ * GetDevicePixelRatio())), 1);
     if (picturePath_.empty() || width == pictureWidth_) {
         return;
     }
     pictureWidth_ = width;
     picture_ = QImage();
     pictureState_ = loader_.Find(picturePath_, width, picture_);
+    SetPictureScale();
     if (pictureState_ == PictureLoader::State::Unknown) {
         loader_.Pause();
         loader_.Request(picturePath_, width);
@@ -315,6 +329,7 @@ bool StoryView::Tick() {
             now - lastPictureCheck_ > kPictureCheckMilliseconds) {
             lastPictureCheck_ = now;
             pictureState_ = loader_.Find(picturePath_, pictureWidth_, picture_);
+            SetPictureScale();
             if (pictureState_ == PictureLoader::State::Unknown) {
                 // Dropped from a full queue: ask again.
                 loader_.Request(picturePath_, pictureWidth_);

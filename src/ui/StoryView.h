@@ -140,6 +140,8 @@ private:
     // Lays out what the mode shows, if it is not laid out yet, and updates the bars.
     void UpdateLayout();
     void RequestPicture();
+    // Gives the decoded picture the ratio of its pixels to the page's logical pixels.
+    void SetPictureScale();
     void UpdateScrollBar();
     void ScrollBy(int distance) { SetScrollOffset(scrollOffset_ + distance); }
     void RememberPosition();
@@ -180,6 +182,8 @@ private:
 
     std::string picturePath_;
     int pictureWidth_ = 0;
+    // The page width the picture is laid out in, in logical pixels.
+    int pictureLogicalWidth_ = 0;
     PictureLoader::State pictureState_ = PictureLoader::State::Unknown;
     QImage picture_;
     uint64_t lastPictureCheck_ = 0;

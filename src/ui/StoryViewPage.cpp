@@ -94,7 +94,9 @@ void StoryViewPage::Layout(const RssNewsObject& story, StoryViewFonts& fonts, in
     if (picture != nullptr && !picture->isNull()) {
         picture_ = std::make_unique<BitmapImage>();
         picture_->Attach("story picture", 0, *picture);
-        const Size size = picture_->GetSize();
+        // The picture's pixels may be finer than the page's (decoded for the screen's device pixels).
+        pictureScale_ = std::max(picture->devicePixelRatio(), 1.0);
+        const Size size{int(picture->width() / pictureScale_), int(picture->height() / pictureScale_)};
         const int left = kMargin + std::max((inner - size.width) / 2, 0);
         pictureRect_ = Rect{left, y, left + std::min(size.width, inner), y + size.height};
         y = pictureRect_.bottom + kPictureGap;
@@ -199,7 +201,9 @@ void StoryViewPage::Paint(Canvas& canvas, const Rect& area, int offset, const St
     if (picture_ && pictureRect_.top < view.bottom && pictureRect_.bottom > view.top) {
         const int top = std::max(pictureRect_.top, view.top);
         const int bottom = std::min(pictureRect_.bottom, view.bottom);
-        const Rect source{0, top - pictureRect_.top, pictureRect_.GetWidth(), bottom - pictureRect_.top};
+        const Rect source{0, int((top - pictureRect_.top) * pictureScale_),
+                          int(pictureRect_.GetWidth() * pictureScale_),
+                          int((bottom - pictureRect_.top) * pictureScale_)};
         const Rect target{area.left + pictureRect_.left, top + shift, area.left + pictureRect_.right,
                           bottom + shift};
         canvas.StretchBitmap(*picture_, target, source, RasterOperation::Copy);

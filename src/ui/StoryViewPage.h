@@ -79,6 +79,7 @@ private:
     int height_ = 0;
     Rect titleRect_;
     Rect pictureRect_;
+    double pictureScale_ = 1.0; // the picture's pixels per page pixel
     std::vector<TextBlock> texts_;
     std::vector<ForecastBlock> forecasts_;
     std::unique_ptr<BitmapImage> picture_;

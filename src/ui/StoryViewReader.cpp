@@ -115,6 +115,8 @@ void StoryViewReader::Colour(uint32_t titleLength, SentenceBar& bar) {
 bool StoryViewReader::DrawStrip(const StoryViewFonts& fonts) {
     const Font& font = fonts.Get(StoryViewFonts::Kind::Body);
     const int height = fonts.GetLineHeight(StoryViewFonts::Kind::Body) + kStripPadding;
+    // Drawn at the screen's device pixels while the strip stays within the width a surface may have.
+    strip_.SetDevicePixelRatio(stripWidth_ * deviceRatio_ <= kStripLimit ? deviceRatio_ : 1.0);
     if (!strip_.CreateBuffer(std::max(stripWidth_, 1), height)) {
         return false;
     }

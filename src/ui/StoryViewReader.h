@@ -37,6 +37,8 @@ public:
 
     // Drops the words and the strip.
     void Clear();
+    // The screen's device pixels per logical pixel, for the strip drawn by the next Build.
+    void SetDevicePixelRatio(double ratio) { deviceRatio_ = ratio; }
     // Splits the title and then the text into words, colours the sentences into the bar's segments,
     // measures and places the words on the strip, draws it and times the words for the speed. The
     // reading position goes back to the first word. False when nothing could be laid out; words
@@ -88,6 +90,7 @@ private:
     std::vector<Placement> placements_;
     BufferedCanvas strip_;
     int stripWidth_ = 0;
+    double deviceRatio_ = 1.0;
     int current_ = 0;
     bool playing_ = true;
     uint64_t shownAt_ = 0;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -280,6 +281,51 @@ TEST_F(StoryViewTest, ThePictureIsDecodedOffTheWindowThreadAndDrawnScaledToTheWi
     EXPECT_EQ(PixelAt(picture.left + 1, picture.top + 1), kRed);
     EXPECT_EQ(PixelAt(picture.right - 2, picture.bottom - 2), kRed);
     EXPECT_NE(PixelAt(picture.left + 1, picture.bottom + 1), kRed);
+}
+
+// A window on a screen scaled to 200 %.
+class DoubleScreenHost : public test::FakeHost {
+public:
+    double GetDevicePixelRatio() const override { return 2.0; }
+};
+
+TEST_F(StoryViewTest, OnADoubleScreenThePictureKeepsItsPlaceAndIsDrawnAtDevicePixels) {
+    DoubleScreenHost doubleScreen;
+    view_ = std::make_unique<StoryView>(settings_.get());
+    view_->SetClock([this] { return now_; });
+    ASSERT_TRUE(view_->Create(&doubleScreen, nullptr, kWidth, kHeight));
+    view_->SetActive(true);
+    // Columns two pixels wide in turn: only a picture drawn at device resolution keeps them apart
+    // inside one logical pixel.
+    const std::u16string url = u"http://example.com/stripes.png";
+    QImage stripes(1000, 100, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x) {
+        for (int y = 0; y < stripes.height(); ++y) {
+            stripes.setPixel(x, y, (x / 2) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+        }
+    }
+    ASSERT_TRUE(stripes.save(QString::fromStdString(PicturePath(url)), "PNG"));
+    const auto story = MakePictureStory(url);
+    view_->SetStory(story.get(), media_.Path());
+    WaitForPicture();
+    ASSERT_EQ(view_->GetPictureState(), PictureLoader::State::Ready);
+
+    const Rect picture = view_->GetPage().GetPictureRect();
+    const int pageWidth = kWidth - ScrollBar::kWidth;
+    EXPECT_EQ(picture.GetWidth(), pageWidth - 2 * StoryViewPage::kMargin);
+    EXPECT_EQ(picture.GetHeight(), 100 * picture.GetWidth() / 1000);
+    QImage shown(kWidth * 2, kHeight * 2, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(2.0);
+    {
+        QPainter painter(&shown);
+        view_->GetCanvas().Present(painter);
+    }
+    int mixed = 0;
+    for (int x = picture.left * 2; x + 1 < picture.right * 2; x += 2) {
+        const int y = (picture.top + picture.GetHeight() / 2) * 2;
+        mixed += shown.pixel(x, y) != shown.pixel(x + 1, y) ? 1 : 0;
+    }
+    EXPECT_GT(mixed, picture.GetWidth() / 4);
 }
 
 TEST_F(StoryViewTest, APictureThatCannotBeShownLeavesThePageWithoutIt) {
