@@ -167,7 +167,13 @@ bool ProgramWindow::RunReadingCommand(uint32_t command) {
         story_.SetReadingSpeed((story_.GetReadingSpeed() + 1) % 4);
         return true;
     case kCommandFirstStory:
-        while (headlines_.SelectPrevious()) {
+        // As Next and Previous do, the story shown is marked read; the ones passed over are not.
+        for (int index = 0; index < headlines_.GetItemCount(); ++index) {
+            if (headlines_.GetStory(index) != nullptr) {
+                headlines_.SetCurrent(index);
+                headlines_.SetRowRead(index, true);
+                break;
+            }
         }
         return true;
     case kCommandDetails:

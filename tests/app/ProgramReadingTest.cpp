@@ -100,6 +100,18 @@ TEST_F(ProgramReadingTest, OpeningAStoryShowsItAndLowersTheCountsEverywhere) {
     EXPECT_EQ(window_->GetStoryView().GetStory(), headlines.GetSelectedStory());
 }
 
+TEST_F(ProgramReadingTest, FirstStoryShowsTheFirstStoryAndMarksOnlyItRead) {
+    ASSERT_TRUE(OpenTheChannel());
+    HeadlineList& headlines = window_->GetHeadlineList();
+    ASSERT_EQ(headlines.GetItemCount(), 4);
+    headlines.SetCurrent(3);
+    window_->RunCommand(kCommandFirstStory);
+    EXPECT_EQ(headlines.GetCurrent(), 1);
+    EXPECT_EQ(window_->GetStoryView().GetStory(), headlines.GetStory(1));
+    // The story between was passed over, not read.
+    EXPECT_EQ(HomeUnread(), 2u);
+}
+
 TEST_F(ProgramReadingTest, ARefreshOfTheShownChannelKeepsTheSelectedStory) {
     ASSERT_TRUE(OpenTheChannel());
     HeadlineList& headlines = window_->GetHeadlineList();
