@@ -296,36 +296,8 @@ bool ChannelList::Tick() {
     return ListWidget::Tick() || applied;
 }
 
-bool ChannelList::OnKeyUp(KeyEvent& event) {
-    const bool used = ListWidget::OnKeyUp(event);
-    if (!CanAct(event) || !IsActivationKey(event)) {
-        return used;
-    }
+bool ChannelList::OnActivate(Activation) {
     ActivateCurrent();
-    event.SetHandled();
-    return true;
-}
-
-bool ChannelList::OnChar(KeyEvent& event) {
-    const bool used = ListWidget::OnChar(event);
-    if (!CanAct(event) || (event.GetCharacter() != u'D' && event.GetCharacter() != u'd')) {
-        return used;
-    }
-    ActivateCurrent();
-    event.SetHandled();
-    return true;
-}
-
-bool ChannelList::OnDoubleTap(PointerEvent& event) {
-    const bool used = ListWidget::OnDoubleTap(event);
-    if (!CanAct(event)) {
-        return used;
-    }
-    if (SelectRowAt(event) < 0) {
-        return used;
-    }
-    ActivateCurrent();
-    event.SetHandled();
     return true;
 }
 

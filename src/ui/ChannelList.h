@@ -105,9 +105,8 @@ public:
     // Applies a finished build. While building it repaints the busy indicator and reports no
     // animation, so the indicator walks on the slow idle timer without holding the fast one.
     bool Tick() override;
-    bool OnKeyUp(KeyEvent& event) override;
-    bool OnChar(KeyEvent& event) override;
-    bool OnDoubleTap(PointerEvent& event) override;
+    // Every way of choosing a row activates it (see ActivateCurrent).
+    bool OnActivate(Activation how) override;
     bool OnCreate(HostWindow* window) override;
 
     // ListWidget:

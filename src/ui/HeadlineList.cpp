@@ -468,33 +468,8 @@ bool HeadlineList::Tick() {
     return ListWidget::Tick() || applied || animating;
 }
 
-bool HeadlineList::OnKeyUp(KeyEvent& event) {
-    const bool used = ListWidget::OnKeyUp(event);
-    if (!CanAct(event) || !IsActivationKey(event)) {
-        return used;
-    }
+bool HeadlineList::OnActivate(Activation) {
     ActivateCurrent();
-    event.SetHandled();
-    return true;
-}
-
-bool HeadlineList::OnChar(KeyEvent& event) {
-    const bool used = ListWidget::OnChar(event);
-    if (!CanAct(event) || (event.GetCharacter() != u'D' && event.GetCharacter() != u'd')) {
-        return used;
-    }
-    ActivateCurrent();
-    event.SetHandled();
-    return true;
-}
-
-bool HeadlineList::OnDoubleTap(PointerEvent& event) {
-    const bool used = ListWidget::OnDoubleTap(event);
-    if (!CanAct(event) || SelectRowAt(event) < 0) {
-        return used;
-    }
-    ActivateCurrent();
-    event.SetHandled();
     return true;
 }
 

@@ -159,9 +159,8 @@ public:
     void Paint(Canvas& canvas, const Rect& clip) override;
     // Applies a finished build and moves the details animation on, then scrolls as every list.
     bool Tick() override;
-    bool OnKeyUp(KeyEvent& event) override;
-    bool OnChar(KeyEvent& event) override;
-    bool OnDoubleTap(PointerEvent& event) override;
+    // Every way of choosing a row activates it (see ActivateCurrent).
+    bool OnActivate(Activation how) override;
     bool OnCreate(HostWindow* window) override;
 
     // ListWidget:

@@ -94,6 +94,14 @@ void HomeList::ActivateCurrent() {
                     true);
 }
 
+bool HomeList::OnActivate(Activation how) {
+    if (how == Activation::kCharacter) {
+        return false;
+    }
+    ActivateCurrent();
+    return true;
+}
+
 bool HomeList::OnCreate(HostWindow* window) {
     const size_t size = size_t(std::clamp(GetTextSize(), 0, 2));
     if (!nameFont_.Create(GetCanvas(), SystemFonts::kFaceName, kNamePoints[size], Font::kBold, false) ||
@@ -106,29 +114,6 @@ bool HomeList::OnCreate(HostWindow* window) {
     if (GetTop() < 0) {
         SetTop(0);
     }
-    return true;
-}
-
-bool HomeList::OnKeyUp(KeyEvent& event) {
-    const bool used = ListWidget::OnKeyUp(event);
-    if (!CanAct(event) || !IsActivationKey(event)) {
-        return used;
-    }
-    ActivateCurrent();
-    event.SetHandled();
-    return true;
-}
-
-bool HomeList::OnDoubleTap(PointerEvent& event) {
-    const bool used = ListWidget::OnDoubleTap(event);
-    if (!CanAct(event)) {
-        return used;
-    }
-    if (SelectRowAt(event) < 0) {
-        return used;
-    }
-    ActivateCurrent();
-    event.SetHandled();
     return true;
 }
 

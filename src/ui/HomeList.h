@@ -44,8 +44,9 @@ public:
 
     // Widget:
     bool OnCreate(HostWindow* window) override;
-    bool OnKeyUp(KeyEvent& event) override;
-    bool OnDoubleTap(PointerEvent& event) override;
+
+    // ListWidget: the activation keys and a double tap go forward; the character "D" does not.
+    bool OnActivate(Activation how) override;
 
     // ListWidget:
     // Also hands the newly selected category to the views that take it.

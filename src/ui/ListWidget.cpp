@@ -461,12 +461,35 @@ bool ListWidget::OnKeyDown(KeyEvent& event) {
 
 bool ListWidget::OnKeyUp(KeyEvent& event) {
     const bool used = Widget::OnKeyUp(event);
-    if (!CanAct(event) || repeatMode_ == 0) {
+    if (!CanAct(event)) {
         return used;
     }
     const uint32_t key = event.GetKeyCode();
     if ((repeatMode_ == kRepeatUp && IsUpKey(key)) || (repeatMode_ == kRepeatDown && IsDownKey(key))) {
         EndRepeat(repeatMode_);
+        event.SetHandled();
+        return true;
+    }
+    if (IsActivationKey(event) && OnActivate(Activation::kKey)) {
+        event.SetHandled();
+        return true;
+    }
+    return used;
+}
+
+bool ListWidget::OnChar(KeyEvent& event) {
+    const bool used = Widget::OnChar(event);
+    const char16_t character = event.GetCharacter();
+    if (CanAct(event) && (character == u'D' || character == u'd') && OnActivate(Activation::kCharacter)) {
+        event.SetHandled();
+        return true;
+    }
+    return used;
+}
+
+bool ListWidget::OnDoubleTap(PointerEvent& event) {
+    const bool used = Widget::OnDoubleTap(event);
+    if (CanAct(event) && SelectRowAt(event) >= 0 && OnActivate(Activation::kDoubleTap)) {
         event.SetHandled();
         return true;
     }

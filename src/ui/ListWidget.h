@@ -24,7 +24,11 @@ public:
     // Moves the slide on by one step, runs key auto-repeat and animates the busy indicator.
     bool Tick() override;
     bool OnKeyDown(KeyEvent& event) override;
+    // Besides the scrolling keys: the activation keys, the character "D" or "d" and a double tap
+    // on a row (which selects it first) reach OnActivate.
     bool OnKeyUp(KeyEvent& event) override;
+    bool OnChar(KeyEvent& event) override;
+    bool OnDoubleTap(PointerEvent& event) override;
     bool OnPenMove(PointerEvent& event) override;
     bool OnPenDown(PointerEvent& event) override;
     bool OnPenUp(PointerEvent& event) override;
@@ -102,6 +106,11 @@ public:
     static bool IsActivationKey(const KeyEvent& event);
 
 protected:
+    // The ways the selected row is chosen.
+    enum class Activation { kKey, kCharacter, kDoubleTap };
+    // The selected row was chosen; true when the list acted on it (the event is then handled).
+    // By default a list does nothing.
+    virtual bool OnActivate(Activation) { return false; }
     // Selects the row under the event's point; the row, or -1 when the point is on none.
     int SelectRowAt(const PointerEvent& event);
     // A list whose items keep the two marks in other bits (the Guide's tree).

@@ -107,6 +107,10 @@ TEST_F(HomeListTest, ChoosingACategoryGoesToTheGuideOrToTheChannels) {
     EXPECT_TRUE(frame.IsViewAvailable(MainFrame::kGuideView));
     EXPECT_EQ(others[0].category, store.FindReservedFolder(ReservedFolders::kNews));
     EXPECT_EQ(others[1].category, store.FindReservedFolder(ReservedFolders::kNews));
+    // "D" chooses in the lists below, not here.
+    KeyEvent letter(WM_CHAR, u'D');
+    EXPECT_FALSE(frame.OnChar(letter));
+    EXPECT_EQ(frame.GetCurrentView(), MainFrame::kHomeView);
     KeyEvent enter(WM_KEYUP, key_code::kEnter);
     EXPECT_TRUE(frame.OnKeyUp(enter));
     EXPECT_EQ(frame.GetCurrentView(), MainFrame::kGuideView);
