@@ -3,6 +3,7 @@
 // thread's share of a build (copying what the builder needs out of the tree), and one animation
 // frame of scrolling the finished list.
 
+#include "UiBenchmarkSupport.h"
 #include "model/ReservedFolders.h"
 #include "model/RssChannelStore.h"
 #include "ui/ChannelList.h"
@@ -24,23 +25,7 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 640;
 constexpr double kTickSeconds = 0.025;
 
-class BenchmarkHost : public quillan::HostWindow {
-public:
-    void RequestRepaint() override {}
-    uint32_t GetTickCount() const override { return 0; }
-};
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_ui_channel_list";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> application;
-    if (!application) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        application = std::make_unique<QGuiApplication>(argc, argv);
-        quillan::SystemFonts::Register();
-    }
-}
+using quillan::bench::BenchmarkHost;
 
 std::u16string ToText(int number) {
     const std::string digits = std::to_string(number);
@@ -107,7 +92,7 @@ void BM_GatherEntriesOf2000Channels(benchmark::State& state) {
 
 // A whole build as the list runs it: handed to the worker, waited for, and applied.
 void BM_ShowCategoryOf2000Channels(benchmark::State& state) {
-    EnsureApplication();
+    quillan::bench::EnsureApplication("bench_ui_channel_list");
     BenchmarkHost host;
     quillan::ChannelList list;
     if (!list.Create(&host, nullptr, kWidth, kHeight)) {
@@ -126,7 +111,7 @@ void BM_ShowCategoryOf2000Channels(benchmark::State& state) {
 // One frame of steady scrolling through the 2,000 rows: when the last slide has ended the list
 // moves on by a row, and the tick slides it and repaints.
 void BM_ChannelListScrollFrame(benchmark::State& state) {
-    EnsureApplication();
+    quillan::bench::EnsureApplication("bench_ui_channel_list");
     BenchmarkHost host;
     quillan::ChannelList list;
     if (!list.Create(&host, nullptr, kWidth, kHeight)) {

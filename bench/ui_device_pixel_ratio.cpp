@@ -2,6 +2,7 @@
 // demonstration list at 480 x 640 logical pixels (a tick that slides the list and repaints it from
 // its row cache), and the same frame with every row rendered afresh, at ratio 1 and at ratio 2.
 
+#include "UiBenchmarkSupport.h"
 #include "ui/DemoList.h"
 #include "ui/HostWindow.h"
 #include "ui/SystemFonts.h"
@@ -29,22 +30,10 @@ private:
     double ratio_;
 };
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_ui_device_pixel_ratio";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> application;
-    if (!application) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        application = std::make_unique<QGuiApplication>(argc, argv);
-        quillan::SystemFonts::Register();
-    }
-}
-
 // Steady scrolling: when the last slide has ended the list moves on by a row, and the tick slides
 // it and repaints. Arguments: the ratio in percent, and 1 to render every row afresh.
 void BM_ScrollFrame(benchmark::State& state) {
-    EnsureApplication();
+    quillan::bench::EnsureApplication("bench_ui_device_pixel_ratio");
     ScaledHost host(double(state.range(0)) / 100.0);
     const bool afresh = state.range(1) != 0;
     quillan::DemoList list(kRows);

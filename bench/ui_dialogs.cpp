@@ -1,5 +1,6 @@
 // The time from a menu command to its dialog on screen: each settings page and creation dialog made
 // (settings read, lists filled, texts looked up) and drawn once, offscreen.
+#include "UiBenchmarkSupport.h"
 #include "config/DeploymentSettings.h"
 #include "config/Locale.h"
 #include "config/Paths.h"
@@ -35,9 +36,7 @@ using quillan::DialogFrame;
 // The application, the locale and a home with its settings, made once for every benchmark.
 struct Environment {
     Environment() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        application = std::make_unique<QApplication>(argc, argv);
-        quillan::SystemFonts::Register();
+        quillan::bench::EnsureApplication<QApplication>("bench_ui_dialogs");
         quillan::LoadLocale(quillan::GetDataFilePath("Locale.xml"));
         char pattern[] = "/tmp/quillan-bench-dialogs-XXXXXX";
         home = std::string(mkdtemp(pattern)) + "/";
@@ -54,10 +53,6 @@ struct Environment {
     }
     ~Environment() { std::filesystem::remove_all(home); }
 
-    int argc = 1;
-    char name[18] = "bench_ui_dialogs";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> application;
     std::string home;
     std::unique_ptr<quillan::Settings> settings;
     quillan::RssChannelStore store;

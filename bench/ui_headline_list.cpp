@@ -3,6 +3,7 @@
 // swapping the finished rows in with the first paint), a whole build from SetChannel to the first
 // rows on screen, a change of channel while a build runs, and one animation frame of scrolling.
 
+#include "UiBenchmarkSupport.h"
 #include "model/HeadlineRows.h"
 #include "model/HeadlineTree.h"
 #include "model/RssChannelObject.h"
@@ -35,24 +36,7 @@ constexpr uint32_t kSpan = 28 * 86400;
 
 using Clock = std::chrono::steady_clock;
 
-class BenchmarkHost : public quillan::HostWindow {
-public:
-    void RequestRepaint() override {}
-    uint32_t GetTickCount() const override { return 0; }
-};
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_ui_headline_list";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> application;
-    if (!application) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        setenv("TZ", "UTC", 1);
-        application = std::make_unique<QGuiApplication>(argc, argv);
-        quillan::SystemFonts::Register();
-    }
-}
+using quillan::bench::BenchmarkHost;
 
 std::u16string ToText(uint32_t number) {
     const std::string digits = std::to_string(number);
@@ -145,7 +129,8 @@ void BM_BuildRowsOf20000Stories(benchmark::State& state) {
 }
 
 bool MakeList(benchmark::State& state, BenchmarkHost& host, quillan::HeadlineList& list) {
-    EnsureApplication();
+    setenv("TZ", "UTC", 1);
+    quillan::bench::EnsureApplication("bench_ui_headline_list");
     list.SetClock([] { return quillan::Timestamp(kNow); });
     if (!list.Create(&host, nullptr, kWidth, kHeight)) {
         state.SkipWithError("the list could not be created");

@@ -2,6 +2,7 @@
 // frame (a tick that slides the list and repaints it) with the row cache, against the same frame
 // with every row rendered afresh, and the frame's share of the 25 ms animation tick.
 
+#include "UiBenchmarkSupport.h"
 #include "ui/DemoList.h"
 #include "ui/HostWindow.h"
 #include "ui/SystemFonts.h"
@@ -19,28 +20,12 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 640;
 constexpr double kTickSeconds = 0.025;
 
-class BenchmarkHost : public quillan::HostWindow {
-public:
-    void RequestRepaint() override {}
-    uint32_t GetTickCount() const override { return 0; }
-};
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_ui_list_scroll";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> application;
-    if (!application) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        application = std::make_unique<QGuiApplication>(argc, argv);
-        quillan::SystemFonts::Register();
-    }
-}
+using quillan::bench::BenchmarkHost;
 
 // One frame of steady scrolling: when the last slide has ended the list moves on by a row, as
 // key auto-repeat does, and the tick slides it and repaints.
 void ScrollFrames(benchmark::State& state, bool afresh) {
-    EnsureApplication();
+    quillan::bench::EnsureApplication("bench_ui_list_scroll");
     BenchmarkHost host;
     quillan::DemoList list(kRows);
     if (!list.Create(&host, nullptr, kWidth, kHeight)) {

@@ -2,6 +2,7 @@
 // the import dialog and the feed search dialog over a tree of 200 folders (their folder lists), and
 // the share dialog over an address book of 1,000 contacts (its contact list).
 
+#include "UiBenchmarkSupport.h"
 #include "config/DeploymentSettings.h"
 #include "model/ReservedFolders.h"
 #include "model/RssChannelStore.h"
@@ -25,18 +26,6 @@ namespace {
 
 constexpr int kFolders = 200;
 constexpr int kContacts = 1000;
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_ui_service_dialogs";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> application;
-    if (!application) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        application = std::make_unique<QApplication>(argc, argv);
-        quillan::SystemFonts::Register();
-    }
-}
 
 std::u16string ToText(int number) {
     const std::string digits = std::to_string(number);
@@ -76,7 +65,7 @@ void ShowAndPaint(QWidget& dialog, QImage& frame) {
 }
 
 void BM_OpenImportDialog(benchmark::State& state) {
-    EnsureApplication();
+    quillan::bench::EnsureApplication<QApplication>("bench_ui_service_dialogs");
     QImage frame(480, 640, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         quillan::ImportDialog dialog(FolderTree(), nullptr);
@@ -86,7 +75,7 @@ void BM_OpenImportDialog(benchmark::State& state) {
 BENCHMARK(BM_OpenImportDialog)->Unit(benchmark::kMillisecond);
 
 void BM_OpenFeedSearchDialog(benchmark::State& state) {
-    EnsureApplication();
+    quillan::bench::EnsureApplication<QApplication>("bench_ui_service_dialogs");
     QImage frame(480, 640, QImage::Format_ARGB32_Premultiplied);
     quillan::DeploymentSettings settings;
     settings.SetFeedSearchBaseAddress("http://127.0.0.1:9");
@@ -99,7 +88,7 @@ void BM_OpenFeedSearchDialog(benchmark::State& state) {
 BENCHMARK(BM_OpenFeedSearchDialog)->Unit(benchmark::kMillisecond);
 
 void BM_OpenShareDialog(benchmark::State& state) {
-    EnsureApplication();
+    quillan::bench::EnsureApplication<QApplication>("bench_ui_service_dialogs");
     QImage frame(480, 640, QImage::Format_ARGB32_Premultiplied);
     const quillan::AddressBook book = ContactBook();
     const quillan::MailStores stores("/nonexistent/");

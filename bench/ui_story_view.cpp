@@ -3,6 +3,7 @@
 // the whole page, and building the speed-reading words with their strip. The text is made from a
 // fixed seed, so every run reads the same words.
 
+#include "UiBenchmarkSupport.h"
 #include "model/RssNewsObject.h"
 #include "text/LineBreaks.h"
 #include "text/ReadingWords.h"
@@ -25,18 +26,6 @@ namespace {
 
 constexpr int kPageWidth = 226; // a 240-pixel view less its scroll bar
 constexpr int64_t kMegabyte = 1 << 20;
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_ui_story_view";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> application;
-    if (!application) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        application = std::make_unique<QGuiApplication>(argc, argv);
-        quillan::SystemFonts::Register();
-    }
-}
 
 // Words of 1 to 12 letters, some capitalised, sentences of 5 to 25 words, a paragraph break now and
 // then; `units` UTF-16 code units in all.
@@ -65,7 +54,7 @@ std::u16string MakeStoryText(int64_t units) {
 
 struct Fixture {
     Fixture() {
-        EnsureApplication();
+        quillan::bench::EnsureApplication("bench_ui_story_view");
         quillan::Canvas canvas(&surface);
         fonts.Create(canvas, 1);
     }
