@@ -146,9 +146,14 @@ bool PictureLoader::Decode(const std::string& path, int width, Color background,
     if (width > 0 && size.width() > width) {
         reader.setScaledSize(QSize(width, std::max(1, int(int64_t(size.height()) * width / size.width()))));
     }
-    const QImage decoded = reader.read();
-    if (decoded.isNull()) {
+    QImage decoded = reader.read();
+    if (decoded.isNull() || decoded.width() > kPictureSideLimit || decoded.height() > kPictureSideLimit) {
         return false;
+    }
+    // Some files decode to another size than they declare (a GIF's frame against its screen): the
+    // page gets no wider a picture than it asked for all the same.
+    if (width > 0 && decoded.width() > width) {
+        decoded = decoded.scaledToWidth(width, Qt::SmoothTransformation);
     }
     QImage surface(decoded.size(), QImage::Format_RGB32);
     if (surface.isNull()) {
